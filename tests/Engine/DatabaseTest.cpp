@@ -3,6 +3,9 @@
 #include "EngineFixture.h"
 
 #include <cmath>
+#include <vector>
+
+#include "DrawingColours.h"
 
 TEST(Database, LifeOfARecord)
 {
@@ -71,4 +74,28 @@ TEST(Database, CheckModeAndMaximumCoordinate)
     // A colour outside 1..256 leaves the highlight colour as it was.
     QmSetHighlightColor(999);
     EXPECT_EQ(previous, QmSetHighlightColor(previous));
+}
+
+TEST(Database, NewDrawingsAndTheDefaultsHoldTheProgramsPalette)
+{
+    const struct {
+        int number;
+        COLORREF colour;
+    } cases[] = {
+        {1, RGB(0, 0, 255)},   {2, RGB(255, 0, 0)},     {3, RGB(255, 0, 255)},   {4, RGB(0, 255, 0)},
+        {5, RGB(0, 255, 255)}, {6, RGB(255, 255, 0)},   {7, RGB(255, 255, 255)}, {16, RGB(0, 0, 0)},
+        {17, RGB(0xC0, 0, 0x80)}, {256, RGB(255, 255, 255)},
+    };
+    TestDb t;
+    const auto* drawing = static_cast<const DbInfoBlock*>(ZUriGetDbInfoPtr(0, t.db()));
+    ASSERT_NE(drawing, nullptr);
+    std::vector<ColourRecord> defaults(kColourCount);
+    ASSERT_EQ(1, ZuriStyleGet(defaults.data(), nullptr, nullptr));
+    auto rgb = [](const ColourRecord& c) { return RGB(c.red & 0xFF, c.green & 0xFF, c.blue & 0xFF); };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.colour, rgb(drawing->colours[c.number])) << "colour " << c.number << " of a new drawing";
+        EXPECT_EQ(c.colour, rgb(defaults[c.number])) << "default colour " << c.number;
+    }
+    for (int n = 1; n < kColourCount; ++n) EXPECT_EQ(DefaultPaletteColour(n), rgb(drawing->colours[n])) << n;
+    EXPECT_EQ(RGB(0, 0, 0), rgb(drawing->colours[0]));  // the background until a view writes its own
 }

@@ -94,7 +94,7 @@ TEST(Draw, DatabaseDrawsVisibleElementsOnly)
 
     // Colour override.
     block->colourOverride = 1;
-    block->overrideColour = 4;  // blue
+    block->overrideColour = 1;  // blue
     ZUriDrawAll(t.db(), block.get(), nullptr);
     EXPECT_EQ(RGB(0, 0, 255), canvas.At(50, 50));
 }
@@ -104,7 +104,7 @@ TEST(Draw, XorTwiceErasesAndKindsDrawTheirSubject)
     TestDb t;
     Canvas canvas;
     ElementRecord a = MakeLine(-40, 10, 40, 10), b = MakeLine(-40, -10, 40, -10);
-    a.colour = b.colour = 1;
+    a.colour = b.colour = 7;  // white
     void* ea = ZUriAppendElement(&a, t.db());
     ZUriAppendElement(&b, t.db());
     auto block = MakeBlock(canvas.dc);

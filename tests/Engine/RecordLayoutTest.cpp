@@ -67,7 +67,7 @@ TEST(RecordLayout, StyleTablesFillTheInformationLayouts)
     double widths[kLineWidthCount] = {};
     EXPECT_EQ(1, ZuriStyleGet(colours, nullptr, nullptr));
     EXPECT_EQ(1, ZuriStyleGet(nullptr, lineTypes, widths));
-    EXPECT_EQ(255, colours[1].red & 0xFF);
+    EXPECT_EQ(255, colours[1].blue & 0xFF);  // colour 1 is blue
     EXPECT_NE('\0', colours[2].name[0]);
     EXPECT_EQ(0, lineTypes[0].dashCount);
     EXPECT_GT(lineTypes[1].dashCount, 0);

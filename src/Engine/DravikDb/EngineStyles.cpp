@@ -1,6 +1,7 @@
 #include "EngineStyles.h"
 
 #include "DravikDb.h"
+#include "DrawingColours.h"
 #include "EngineDatabase.h"
 
 #include <cstdio>
@@ -10,16 +11,10 @@ namespace dravikdb {
 
 namespace {
 
-struct NamedColour {
-    const char* name;
-    int red, green, blue;
-};
-
-// Colour 0 is the background; 1..8 the usual drawing colours.
-const NamedColour kBaseColours[] = {
-    {"背景", 0, 0, 0},       {"白", 255, 255, 255}, {"赤", 255, 0, 0},   {"緑", 0, 255, 0},
-    {"青", 0, 0, 255},       {"黄", 255, 255, 0},   {"水色", 0, 255, 255}, {"紫", 255, 0, 255},
-    {"灰色", 128, 128, 128},
+// Names of the first sixteen colour numbers; colour 0 is the background. The colours are the
+// program's palette, so a new drawing paints what the pickers offer.
+const char* const kColourNames[] = {
+    "背景", "青", "赤", "紫", "緑", "水色", "黄", "白", "銀", "暗い青", "暗い赤", "暗い紫", "暗い緑", "暗い水色", "暗い黄", "灰色", "黒",
 };
 
 struct NamedLineType {
@@ -44,25 +39,22 @@ const double kWidths[kLineWidthCount] = {0.13, 0.18, 0.25, 0.35, 0.5, 0.7, 1.0, 
 
 void FillDefaultColours(ColourRecord* colours)
 {
-    const int base = static_cast<int>(sizeof kBaseColours / sizeof kBaseColours[0]);
+    const int named = static_cast<int>(sizeof kColourNames / sizeof kColourNames[0]);
     for (int i = 0; i < kColourCount; ++i) {
         ColourRecord& c = colours[i];
         std::memset(&c, 0, sizeof c);
-        if (i < base) {
-            CopyBoundedText(c.name, sizeof c.name, kBaseColours[i].name);
-            c.red = kBaseColours[i].red;
-            c.green = kBaseColours[i].green;
-            c.blue = kBaseColours[i].blue;
+        if (i < named) {
+            CopyBoundedText(c.name, sizeof c.name, kColourNames[i]);
         } else {
             char name[32];
             std::snprintf(name, sizeof name, "色 %d", i);
             CopyBoundedText(c.name, sizeof c.name, name);
-            // A spread of hues and shades for the numbered colours.
-            int n = i - base;
-            c.red = (n * 53) % 256;
-            c.green = (n * 97 + 64) % 256;
-            c.blue = (n * 151 + 128) % 256;
         }
+        // Colour 0 stays black: the view writes its background there before every paint.
+        const uint32_t rgb = i == 0 ? 0 : DefaultPaletteColour(i);
+        c.red = static_cast<int32_t>(rgb & 0xFF);
+        c.green = static_cast<int32_t>((rgb >> 8) & 0xFF);
+        c.blue = static_cast<int32_t>((rgb >> 16) & 0xFF);
     }
 }
 

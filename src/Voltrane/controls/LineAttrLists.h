@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawingColours.h"
 #include "EngineRecords.h"
 
 constexpr int kMaxDashes = 16;
@@ -54,9 +55,8 @@ struct LineWidthList {
     int flags = 2;
 };
 
-// The 15 built-in end-mark lines and the 256 default colours (numbers 1 to 256).
+// The 15 built-in end-mark lines; the 256 default colours are DrawingColours.h's palette.
 extern const char* const LineEndTypeTable[15];
-extern const COLORREF DefaultColorPalette[256];
 
 void FillLineColorRows(LineColorList& list);
 void BindDrawingColorTable(LineColorList& list);

@@ -148,7 +148,7 @@ SymbolPen SymbolPenFor(int lineType, int lineWidth)
 COLORREF SymbolColour(int number)
 {
     if (number < 1 || number > 256) return RGB(0, 0, 0);
-    return DefaultColorPalette[number - 1];
+    return DefaultPaletteColour(number);
 }
 
 void PaintSymbolRecords(HDC dc, const unsigned char* records, size_t count, POINT origin, int ySign)

@@ -204,8 +204,8 @@ TEST(AttrSampleTest, ColourSample)
         bool numberShown;
         COLORREF swatch;
     } cases[] = {
-        {2, true, DefaultColorPalette[1]},
-        {256, true, DefaultColorPalette[255]},
+        {2, true, DefaultPaletteColour(2)},
+        {256, true, DefaultPaletteColour(256)},
         {0, true, RGB(0, 0, 0)},     // row -1: black
         {257, true, RGB(0, 0, 0)},   // beyond the list: black
         {-1, false, RGB(0, 0, 0)},
