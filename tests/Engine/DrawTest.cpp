@@ -297,3 +297,40 @@ TEST(Draw, AWholePaintDrawsWhatEachElementDrawsOnItsOwn)
     EXPECT_GT(lit, 500) << "the elements drew next to nothing";
     EXPECT_TRUE(SamePixels(whole, single));
 }
+
+TEST(Draw, AColourEqualToTheBackgroundIsShownByTheColourMode)
+{
+    struct Case {
+        const char* name;
+        int colourMode;
+        COLORREF background;  // 0 leaves the block's background to colour 0 (black)
+        uint16_t colour;
+        COLORREF expected;
+    };
+    const Case cases[] = {
+        {"black on black, shown as it is", 0, 0, 16, RGB(0, 0, 0)},
+        {"black on black, inverted", 2, 0, 16, RGB(255, 255, 255)},
+        {"black on black, nudged", 1, 0, 16, RGB(16, 16, 16)},
+        {"red differs from the background", 2, 0, 2, RGB(255, 0, 0)},
+        {"white on white paper, inverted", 2, RGB(255, 255, 255), 7, RGB(0, 0, 0)},
+        {"white on white paper, nudged", 1, RGB(255, 255, 255), 7, RGB(239, 239, 239)},
+    };
+    for (const Case& c : cases) {
+        TestDb t;
+        Canvas canvas;
+        if (c.background != 0) {
+            HBRUSH paper = CreateSolidBrush(c.background);
+            RECT all = {0, 0, 100, 100};
+            FillRect(canvas.dc, &all, paper);
+            DeleteObject(paper);
+        }
+        ElementRecord line = MakeLine(-40, 0, 40, 0);
+        line.colour = c.colour;
+        ZUriAppendElement(&line, t.db());
+        auto block = MakeBlock(canvas.dc);
+        block->colourMode = c.colourMode;
+        block->backgroundRgb = static_cast<int32_t>(c.background);
+        ASSERT_EQ(1, ZUriDrawAll(t.db(), block.get(), nullptr));
+        EXPECT_EQ(c.expected, canvas.At(50, 50)) << c.name;
+    }
+}

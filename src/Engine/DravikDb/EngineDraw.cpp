@@ -1,6 +1,7 @@
 // Drawing of a database into a window or device context with GDI, as a DrawParamBlock says:
 // world window and scale, page and layer masks and filters, XOR, colour override, frames and
 // the last-point marker.
+#include "DrawingColours.h"
 #include "EngineCalls.h"
 #include "EngineGeometry.h"
 #include "EngineMark.h"
@@ -179,8 +180,10 @@ private:
         if (index < 0 || index >= kColourCount) index = 1;
         const ColourRecord& c = info_->colours[index];
         COLORREF colour = RGB(c.red & 0xFF, c.green & 0xFF, c.blue & 0xFF);
-        if (block_.xorDraw) colour ^= background_;
-        return colour;
+        if (block_.xorDraw) return colour ^ background_;
+        // A colour equal to the background (black on the black canvas) would vanish: the
+        // block's colour mode inverts or nudges it.
+        return ColourShownAgainst(colour, background_, block_.colourMode);
     }
 
     POINT ToPixel(double x, double y) const

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "DravikDb.h"
+#include "DrawingColours.h"
 #include "HostMessages.h"
 #include "commands/HostServiceFamilies.h"
 #include "commands/HostServiceSite.h"
@@ -21,13 +22,7 @@ static_assert(kAttributesOffset == 88 && kAttributesOffset + kAttributesSize == 
 
 COLORREF VisibleAgainstBackground(COLORREF colour, COLORREF background)
 {
-    colour &= 0xFFFFFF;
-    if (colour != (background & 0xFFFFFF)) return colour;
-    const int mode = GetLocalSettingsLive().setup.bColorMode;
-    if (mode == 0) return colour;
-    int channel[3] = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
-    for (int& c : channel) c = mode == 2 ? 255 - c : (c > 230 ? c - 16 : c + 16);
-    return RGB(channel[0], channel[1], channel[2]);
+    return ColourShownAgainst(colour, background, GetLocalSettingsLive().setup.bColorMode);
 }
 
 LRESULT CopyAttributes(LPARAM lParam, bool write)

@@ -6,6 +6,7 @@
 
 #include "DravikDb.h"
 #include "EngineRecords.h"
+#include "core/LocalSettings.h"
 #include "drawing/CadDatabase.h"
 #include "view/ViewCoordinates.h"
 #include "view/ViewPaint.h"
@@ -116,6 +117,46 @@ TEST(ViewPaint, ViewWindowPaintsItsDrawingAtTheConvertedPixels)
     EXPECT_TRUE(found);
     EXPECT_NEAR(foundY, p.y, 1) << "client " << client.right << "x" << client.bottom;
     DestroyWindow(window);
+}
+
+// A new drawing on the black canvas with the installed settings (colours equal to the
+// background inverted): colour 7 is the palette's white, and black (colour 16, what an import
+// gives "0 g") shows inverted instead of vanishing.
+TEST(ViewPaint, ViewWindowShowsWhiteAndBlackOnTheBlackCanvas)
+{
+    LocalSettingsSetup& setup = GetLocalSettingsLive().setup;
+    const int savedMode = setup.bColorMode, savedBackground = setup.bBkColor;
+    setup.bColorMode = 2;
+    setup.bBkColor = 0;
+    CCadDatabase database;
+    CRiririView view;
+    view.SetDatabase(&database);
+    RECT rect = {0, 0, 500, 400};
+    HWND window = view.Create(nullptr, &rect, nullptr, WS_POPUP | WS_VISIBLE, WS_EX_CLIENTEDGE);
+    ASSERT_NE(window, nullptr);
+    AppendLine(database.engineDb, -100, 40, 100, 40, 7);
+    AppendLine(database.engineDb, -100, -40, 100, -40, 16);
+    AppendLine(database.engineDb, -100, 0, 100, 0, 3);
+    database.mode0 = ViewModeInfo{0, 0, 1.5};
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    RECT client;
+    GetClientRect(window, &client);
+    const struct {
+        double y;
+        COLORREF shown;
+    } lines[] = {{40, RGB(255, 255, 255)}, {-40, RGB(255, 255, 255)}, {0, RGB(255, 0, 255)}};
+    HDC dc = GetDC(window);
+    for (const auto& line : lines) {
+        const POINT p = WorldToClient(database.mode0, client.right / 2, client.bottom / 2, -80, line.y);
+        bool found = false;
+        for (int y = p.y - 2; y <= p.y + 2 && !found; ++y) found = (GetPixel(dc, p.x, y) & 0xFFFFFF) == line.shown;
+        EXPECT_TRUE(found) << "line at y " << line.y;
+    }
+    ReleaseDC(window, dc);
+    DestroyWindow(window);
+    setup.bColorMode = savedMode;
+    setup.bBkColor = savedBackground;
 }
 
 }  // namespace
