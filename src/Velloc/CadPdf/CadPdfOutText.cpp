@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "CadPdf/FontExchangeTable.h"
+#include "CadPdf/PdfExportFonts.h"
 #include "CadPdf/PdfOutSettings.h"
 #include "CadPdf/TextPlacement.h"
 #include "DravikDb.h"
@@ -107,6 +108,7 @@ int CadPdfOut::DrawTextElement(TextElement& text)
     SelectLayerGroup(header.layer);
     std::string pdfFont;
     if (ExportFontTable().MapToPdfFont(text.font.c_str(), pdfFont) != 0 || pdfFont.empty()) pdfFont = "MS-Gothic";
+    pdfFont = WrittenFontName(pdfFont);
     // A name the document has no definition for falls back to the standard face rather than
     // failing the whole export.
     m_pdf.ThrowIfFailed();

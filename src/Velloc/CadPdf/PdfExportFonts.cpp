@@ -20,6 +20,14 @@ const ExportFontName kStandardNames[] = {
 
 }  // namespace
 
+std::string WrittenFontName(const std::string& pdfName)
+{
+    std::string name;
+    for (char c : pdfName)
+        if (c != ' ') name += c;
+    return name.empty() ? std::string("MS-Gothic") : name;
+}
+
 std::vector<ExportFontName> ExportFontNames()
 {
     FontExchangeTable& table = ExportFontTable();
@@ -33,8 +41,9 @@ void RegisterExportCidFonts(PdfLibraryCalls& pdf)
 {
     std::set<std::string> known;
     auto add = [&](const ExportFontName& font) {
-        if (!known.insert(font.pdfName).second) return;
-        RegisterCidFontClone(pdf, font.pdfName, MetricsOfFontFlags(font.flags));
+        const std::string name = WrittenFontName(font.pdfName);
+        if (!known.insert(name).second) return;
+        RegisterCidFontClone(pdf, name, MetricsOfFontFlags(font.flags));
     };
     for (const ExportFontName& font : kStandardNames) add(font);
     for (const ExportFontName& font : ExportFontNames()) add(font);

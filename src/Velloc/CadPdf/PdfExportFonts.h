@@ -14,6 +14,12 @@ struct ExportFontName {
     int flags = 0;
 };
 
+// The name under which a PDF font name of the exchange table is registered and written. The PDF
+// library writes a blank inside a name as it is, which ends the name ("/MS Gothic" reads as
+// "/MS" followed by a stray word) and makes the file invalid; as PDF does with the blanks of
+// TrueType face names, they are left out ("MSGothic"). A name of blanks only is "MS-Gothic".
+std::string WrittenFontName(const std::string& pdfName);
+
 // The exchange table's PDF font names in table order (loaded on first use).
 std::vector<ExportFontName> ExportFontNames();
 

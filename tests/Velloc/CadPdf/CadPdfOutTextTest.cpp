@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "CadPdf/CadPdfOut.h"
+#include "CadPdf/FontExchangeTable.h"
+#include "CadPdf/PdfExportFonts.h"
 #include "CadPdf/TextPlacement.h"
 #include "ExportFixture.h"
 #include "QmCadDocument.h"
@@ -73,6 +75,47 @@ TEST(CadPdfOutText, JapaneseTextsReachThePdf)
     const std::string content = ReadUnixFile(pdf + ".qdf");
     EXPECT_EQ(CountOccurrences(content, "BT\n"), 1u + 1u + 1u + 4u + 1u);
     EXPECT_EQ(CountOccurrences(content, "/OC /oc0 BDC"), CountOccurrences(content, "BT\n"));
+}
+
+// The exchange table names the PDF font of "ＭＳ ゴシック" "MS Gothic", as the program's font list
+// makes it: the blank must not reach the file, where it would end the name.
+TEST(CadPdfOutText, FontNamesWithBlanksAreWrittenAsValidNames)
+{
+    struct TableReload {
+        ~TableReload() { ExportFontTable().LoadExport(); }  // without the test's pairs again
+    } reload;
+    ExportOutputFolder out;
+    {
+        ExportSettingsFolder settings;
+        settings.Write("PdfOut.ini", "EXCHANGE_FONT", "0", "MS Gothic,ＭＳ ゴシック");
+        settings.Write("PdfOut.ini", "EXCHANGE_FONT", "1", "Arial Black,Arial Black");
+        ExportFontTable().LoadExport();
+        ExportDrawing drawing;
+        drawing.Add(TextElementRecord("図面ABC", "ＭＳ ゴシック", 10, 3, -150, 100));
+        drawing.Add(TextElementRecord("縦書き", "ＭＳ ゴシック", 10, 1, 150, 100, true));
+        drawing.Add(TextElementRecord("Title", "Arial Black", 10, 3, -150, 0));
+        RecordedMessages messages;
+        ASSERT_EQ(ExportTo(drawing, out.WindowsPath("blank.pdf"), &messages), 0)
+            << (messages.texts.empty() ? "" : messages.texts[0]);
+    }
+    const std::string pdf = out.UnixPath("blank.pdf");
+    const ToolResult check = RunTool("qpdf --check '" + pdf + "'");
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    const ToolResult fonts = RunTool("pdffonts '" + pdf + "'");
+    EXPECT_NE(fonts.output.find("MSGothic"), std::string::npos) << fonts.output;
+    EXPECT_NE(fonts.output.find("ArialBlack"), std::string::npos) << fonts.output;
+    const std::string bytes = ReadUnixFile(pdf);
+    EXPECT_EQ(bytes.find("/MS Gothic"), std::string::npos);
+    EXPECT_EQ(bytes.find("/Arial Black"), std::string::npos);
+    const ToolResult text = RunTool("pdftotext -enc UTF-8 '" + pdf + "' -");
+    EXPECT_NE(text.output.find(u8"図面ABC"), std::string::npos) << text.output;
+
+    const struct {
+        const char* pdfName;
+        const char* written;
+    } names[] = {{"MS Gothic", "MSGothic"}, {"MS-Gothic,Bold", "MS-Gothic,Bold"}, {" ", "MS-Gothic"},
+                 {"", "MS-Gothic"}};
+    for (const auto& n : names) EXPECT_EQ(WrittenFontName(n.pdfName), n.written) << "\"" << n.pdfName << "\"";
 }
 
 TEST(CadPdfOutText, SizesBeyondTheLibraryLimitsGoIntoTheTextMatrix)
