@@ -203,6 +203,32 @@ TEST(ContentInterpreter, FilledPathsWithModeFillDrawAreGrouped)
     PdfImportConverter::modeFillDraw = 0;
 }
 
+// A filled circle is a filled path like any other: its circle takes the fill colour and is
+// grouped; filled and stroked, its copy takes the stroking colour.
+TEST(ContentInterpreter, FilledCirclesTakeTheFillColour)
+{
+    const char circle[] = "450 650 m 450 677.6 472.4 700 500 700 c 527.6 700 550 677.6 550 650 c "
+                          "550 622.4 527.6 600 500 600 c 472.4 600 450 622.4 450 650 c ";
+    struct Case {
+        const char* paint;
+        size_t circles;
+        size_t groups;
+    };
+    const Case cases[] = {{"f", 1, 1}, {"b", 2, 2}, {"B*", 2, 2}};
+    for (const Case& c : cases) {
+        ImportRun run;
+        run.fake.settings.values["modeFillDraw"] = "1";
+        ASSERT_EQ(0, run.Run(std::string("0 0 1 rg 1 0 0 RG ") + circle + c.paint)) << c.paint;
+        const auto circles = run.document.Of('C');
+        ASSERT_EQ(c.circles, circles.size()) << c.paint;
+        EXPECT_EQ(4, circles[0].colour) << c.paint << ": the circle of the fill";
+        if (c.circles > 1) EXPECT_EQ(2, circles[1].colour) << c.paint << ": the stroked copy";
+        ASSERT_EQ(c.groups, run.document.groups.size()) << c.paint;
+        EXPECT_EQ(100, run.document.groups[0].kind) << c.paint;
+        PdfImportConverter::modeFillDraw = 0;
+    }
+}
+
 TEST(ContentInterpreter, MarkedContentWithPartPopsTheGraphicsStateOnly)
 {
     // /P as the first operand of another operator (a text show of a name) changes nothing.

@@ -52,6 +52,7 @@ public:
     int ExportEllipticArc(ExportElement element, const ElementRecord* record) override;
     int ExportComposite900(ExportElement element, const ElementRecord* record) override;
     int ExportComposite9(ExportElement element, const ElementRecord* record) override;
+    int ExportComposite100(ExportElement element, const ElementRecord* record) override;
     int ExportText(ExportElement element, const ElementRecord* record) override;
     int ExportImage(ExportElement element, const ElementRecord* record) override;
     int ExportRaster(ExportElement element, const ElementRecord* record) override;
@@ -95,6 +96,8 @@ private:
     template <typename BuildPath>
     int PaintPath(BuildPath build, bool setFillColour);
     void AddPolylinePath(const std::vector<MarkPoint>& points);
+    // The lines and circles of a filled area, nested groups included, as they are stored.
+    void CollectFillOutline(ExportElement group, void* db, int depth, std::vector<ElementRecord>& outline);
     const DbInfoBlock* InfoOfPage(int page) const;
     void ShowMessage(const char* text, const char* caption, UINT icon);
     // Texts (CadPdfOutText.cpp).

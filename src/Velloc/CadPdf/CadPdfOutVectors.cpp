@@ -18,6 +18,7 @@ namespace {
 constexpr double kTiny = 1e-8;
 constexpr double kPi = 3.14159265358979323846;
 constexpr unsigned kLibraryDashLimit = 8;  // libharu keeps at most 8 lengths
+constexpr int kMaxFillNesting = 16;        // groups inside a filled area's group
 
 double Degrees(double radians) { return radians * 180.0 / kPi; }
 
@@ -346,4 +347,65 @@ int CadPdfOut::ExportComposite900(ExportElement element, const ElementRecord*)
 int CadPdfOut::ExportComposite9(ExportElement element, const ElementRecord* record)
 {
     return ExportComposite900(element, record);
+}
+
+// ---- Filled areas ------------------------------------------------------------------------------
+
+void CadPdfOut::CollectFillOutline(ExportElement group, void* db, int depth, std::vector<ElementRecord>& outline)
+{
+    ElementRecord member{};
+    for (void* m = ZUriReadNextMember2(group, nullptr); m != nullptr; m = ZUriReadNextMember2(group, m)) {
+        if (ZUriReadElement(m, 0, &member, db) == nullptr) continue;
+        if (member.type == kElementLine || member.type == kElementCircle)
+            outline.push_back(member);
+        else if (member.type == kElementGroup && depth < kMaxFillNesting)
+            CollectFillOutline(m, db, depth + 1, outline);
+    }
+}
+
+// A filled area that the import kept (a group of kind 100 holding the outline's lines and
+// circles): one path of all its outlines, filled in the colour of its first member, without a
+// stroke, as the source filled it. The even-odd rule keeps the holes: the import keeps neither
+// the source's fill rule nor the direction of a circle, so a ring of two circles would be filled
+// solid under the non-zero rule.
+int CadPdfOut::ExportComposite100(ExportElement element, const ElementRecord* record)
+{
+    void* db = Database();
+    if (db == nullptr) return 0;
+    std::vector<ElementRecord> outline;
+    CollectFillOutline(element, db, 0, outline);
+    if (outline.empty()) return -1;
+    ElementRecord styled = *record;
+    styled.colour = outline.front().colour;
+    if (SetElementStyle(&styled) == -1) return 0;
+
+    const double s = m_scale;
+    BeginMarkedContent();
+    SetColor(styled.colour, true);
+    bool any = false, open = false;
+    double atX = 0, atY = 0;
+    for (const ElementRecord& member : outline) {
+        if (member.type == kElementCircle) {
+            const CircleRecord circle = ElementOverlay<CircleRecord>(&member);
+            const double r = std::fabs(circle.radius * s);
+            if (!(r >= kTiny) || !std::isfinite(r) || !std::isfinite(circle.cx) || !std::isfinite(circle.cy)) continue;
+            m_pdf.Call(HPDF_Page_Circle, m_page, PageX(circle.cx * s), PageY(circle.cy * s), MmToPoint(r));
+            any = true;
+            open = false;  // the next line starts a subpath of its own
+            continue;
+        }
+        const LineRecord line = ElementOverlay<LineRecord>(&member);
+        const double x1 = line.x1 * s, y1 = line.y1 * s, x2 = line.x2 * s, y2 = line.y2 * s;
+        if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) continue;
+        // Consecutive lines that meet are one subpath, so the area between them is filled.
+        if (!open || std::fabs(x1 - atX) >= kTiny || std::fabs(y1 - atY) >= kTiny)
+            m_pdf.Call(HPDF_Page_MoveTo, m_page, PageX(x1), PageY(y1));
+        m_pdf.Call(HPDF_Page_LineTo, m_page, PageX(x2), PageY(y2));
+        atX = x2;
+        atY = y2;
+        any = open = true;
+    }
+    if (any) m_pdf.Call(HPDF_Page_Eofill, m_page);
+    EndMarkedContent();
+    return any ? 0 : -1;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "CadPdf/CadPdfOut.h"
 #include "CadPdf/PdfOutSettings.h"
@@ -424,6 +425,79 @@ TEST(CadPdfOutTools, PageIdsAreVisitedOnce)
     // A count larger than the chain: the walk ends with the chain and never comes back to 0.
     const std::vector<int> pages = CollectPageIds(drawing.db(), ZUriGetPageCount(drawing.db()) + 3);
     EXPECT_EQ(pages, (std::vector<int>{0, 1, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+// The page drawn by pdftoppm at 72 dots per inch (one pixel per point).
+struct RenderedPage {
+    RenderedPage(const ExportOutputFolder& out, const std::string& pdf)
+    {
+        RunTool("pdftoppm -r 72 -singlefile -aaVector no '" + out.UnixPath(pdf) + "' '" + out.UnixPath("render") + "'");
+        pixels = ReadUnixFile(out.UnixPath("render.ppm"));
+        int maximum = 0;
+        if (std::sscanf(pixels.c_str(), "P6 %d %d %d%n", &width, &height, &maximum, &header) != 3) width = height = 0;
+        ++header;  // the one blank after the maximum
+    }
+    // 0xRRGGBB of the pixel at x (from the left) and y (from the top); 0xDEAD outside the page.
+    uint32_t At(int x, int y) const
+    {
+        const size_t at = static_cast<size_t>(header) + (static_cast<size_t>(y) * width + x) * 3;
+        if (x < 0 || y < 0 || x >= width || y >= height || at + 2 >= pixels.size()) return 0xDEAD;
+        auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(pixels[i])); };
+        return byte(at) << 16 | byte(at + 1) << 8 | byte(at + 2);
+    }
+    std::string pixels;
+    int width = 0, height = 0, header = 0;
+};
+
+// A filled area as the import keeps it: a group of kind 100 holding the outline.
+void* AddFilledArea(ExportDrawing& drawing, const std::vector<ElementRecord>& outline)
+{
+    ElementRecord group = MakeComposite(kElementGroup);
+    group.subKind = 100;
+    void* head = drawing.Add(group);
+    for (const ElementRecord& member : outline) ZUriAppendMemberElement(&member, head, drawing.db());
+    return head;
+}
+
+TEST(CadPdfOutTools, FilledAreasAreFilledInTheirColourWithTheirHoles)
+{
+    ExportSettingsFolder settings;
+    settings.Write("PdfOut.ini", "SYSTEM", "modeCompDoc", "1");
+    ExportOutputFolder out;
+    ExportDrawing drawing;
+    drawing.SetColour(2, 255, 0, 0);
+    drawing.SetColour(4, 0, 255, 0);
+    // A square around (-100, 0) in red, drawn as four lines.
+    std::vector<ElementRecord> square = {LineElement(-150, -50, -50, -50, 0, 2), LineElement(-50, -50, -50, 50, 0, 2),
+                                         LineElement(-50, 50, -150, 50, 0, 2), LineElement(-150, 50, -150, -50, 0, 2)};
+    ASSERT_NE(AddFilledArea(drawing, square), nullptr);
+    // A green ring around (100, 0): two circles, the inner one a hole.
+    ElementRecord outer = CircleElement(100, 0, 20), inner = CircleElement(100, 0, 10);
+    outer.colour = inner.colour = 4;
+    ASSERT_NE(AddFilledArea(drawing, {outer, inner}), nullptr);
+    ASSERT_EQ(Export(&drawing, out.WindowsPath("fill.pdf")).result, 0);
+    EXPECT_EQ(RunTool("qpdf --check '" + out.UnixPath("fill.pdf") + "'").exitCode, 0);
+
+    const ToolResult trace = RunTool("mutool trace '" + out.UnixPath("fill.pdf") + "'");
+    EXPECT_EQ(CountOccurrences(trace.output, "<fill_path"), 2u) << trace.output.substr(0, 3000);
+    EXPECT_EQ(CountOccurrences(trace.output, "<stroke_path"), 0u) << "a filled area has no outline of its own";
+    EXPECT_NE(trace.output.find("winding=\"eofill\" colorspace=\"DeviceRGB\" color=\"1 0 0\""), std::string::npos);
+    EXPECT_NE(trace.output.find("winding=\"eofill\" colorspace=\"DeviceRGB\" color=\"0 1 0\""), std::string::npos);
+
+    // Paper 420 x 297 mm at scale 1 with the origin at the page centre: x = 595.3 + 2.835 * u.
+    const double mm = 72.0 / 25.4;
+    const RenderedPage page(out, "fill.pdf");
+    auto pixel = [&](double x, double y) {
+        return page.At(static_cast<int>(595.28 + x * mm), static_cast<int>(420.94 - y * mm));
+    };
+    EXPECT_EQ(pixel(-100, 0), 0xFF0000u) << "inside the square";
+    EXPECT_EQ(pixel(100 + 15, 0), 0x00FF00u) << "on the ring";
+    EXPECT_EQ(pixel(100, 0), 0xFFFFFFu) << "in the ring's hole";
+    EXPECT_EQ(pixel(0, 0), 0xFFFFFFu) << "between the two";
 }
 
 }  // namespace
