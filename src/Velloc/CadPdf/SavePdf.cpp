@@ -20,6 +20,9 @@
 namespace {
 
 constexpr char kNoDataMessage[] = "PDFを保存するデータがありません。";
+constexpr int kMaxProposedSuffix = 10000;
+
+bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // The export settings carry the command's drawing while the command runs.
 class AttachedDocument {
@@ -94,6 +97,22 @@ std::string BatchOutputPath(const std::string& parameters)
     return path;
 }
 
+std::string ProposedPdfPath(const std::string& drawingFile, const std::function<bool(const std::string&)>& exists)
+{
+    if (drawingFile.empty()) return std::string();
+    std::string stem = drawingFile;
+    RemoveExtension(&stem[0]);
+    stem.resize(std::strlen(stem.c_str()));
+    if (StripPath(stem).empty()) return std::string();
+    const std::string plain = stem + ".pdf";
+    if (!exists(plain)) return plain;
+    for (int n = 1; n < kMaxProposedSuffix; ++n) {
+        const std::string numbered = stem + "_" + std::to_string(n) + ".pdf";
+        if (!exists(numbered)) return numbered;
+    }
+    return plain;  // the dialog still asks before it overwrites
+}
+
 int CSavePdf::Run()
 {
     InitGeometryTolerances();
@@ -126,13 +145,16 @@ int CSavePdf::Run()
     } else if (!m_parameterText.empty()) {
         path = m_parameterText;
     } else {
+        // The drawing's own folder and name: a drawing read from x.pdf is x.tcf beside it, and
+        // the export must not propose to overwrite x.pdf.
         char chosen[MAX_PATH] = {};
         DbInfoRecord info;
         std::memset(&info, 0, sizeof info);
         if (ZUriGetDBInfo(&info, document.database) != 0) {
-            DbcsCopyN(chosen, sizeof chosen, info.fileName, strnlen(info.fileName, sizeof info.fileName));
-            StripPath(chosen);
-            RemoveExtension(chosen);
+            std::string proposed =
+                ProposedPdfPath(std::string(info.fileName, strnlen(info.fileName, sizeof info.fileName)), FileExists);
+            if (proposed.size() >= sizeof chosen) proposed = StripPath(proposed);  // the dialog's buffer
+            DbcsCopy(chosen, sizeof chosen, proposed.c_str());
         }
         if (ChooseSaveFile(chosen) != 1) return kSavePdfCancelled;
         path = chosen;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "CmdBase.h"
@@ -27,6 +28,12 @@ public:
 // The output path of batch use: every "/OD" removed (multibyte-aware), then, when one was
 // removed, blanks trimmed from both ends.
 std::string BatchOutputPath(const std::string& parameters);
+
+// The path the save dialog proposes for a drawing stored as `drawingFile`: its folder and name
+// with ".pdf", or, when that file exists (the PDF the drawing was read from, or an earlier
+// export), the first name with "_1", "_2" ... added that does not exist, so the proposal never
+// overwrites the source. Empty for a drawing without a file name.
+std::string ProposedPdfPath(const std::string& drawingFile, const std::function<bool(const std::string&)>& exists);
 
 // The save dialog with `path` (at least MAX_PATH bytes) as the proposed name: 1 with the chosen
 // path, 0 with an empty path.

@@ -43,6 +43,32 @@ TEST(SavePdfBatch, OutputPathDropsEveryOdAndTrims)
     for (const Case& c : cases) EXPECT_EQ(BatchOutputPath(c.parameters), c.path) << c.parameters;
 }
 
+TEST(SavePdfDialog, TheProposedNameIsNeverAFileThatExists)
+{
+    struct Case {
+        const char* drawing;
+        std::vector<std::string> existing;
+        const char* proposed;
+    };
+    const Case cases[] = {
+        {"C:\\pages\\plan.tcf", {}, "C:\\pages\\plan.pdf"},
+        // Read from plan.pdf: the drawing is plan.tcf beside it, and the source is not proposed.
+        {"C:\\pages\\plan.tcf", {"C:\\pages\\plan.pdf"}, "C:\\pages\\plan_1.pdf"},
+        {"C:\\pages\\plan.tcf", {"C:\\pages\\plan.pdf", "C:\\pages\\plan_1.pdf"}, "C:\\pages\\plan_2.pdf"},
+        {"C:\\図面\\表.v1.tcf", {}, "C:\\図面\\表.v1.pdf"},  // a trail byte 0x5C is no separator
+        {"plan", {}, "plan.pdf"},
+        {"", {}, ""},  // never saved: no name
+    };
+    for (const Case& c : cases) {
+        auto exists = [&](const std::string& path) {
+            for (const std::string& e : c.existing)
+                if (e == path) return true;
+            return false;
+        };
+        EXPECT_EQ(ProposedPdfPath(c.drawing, exists), c.proposed) << c.drawing;
+    }
+}
+
 TEST(SavePdfBatch, WritesTheDrawingAndAnswersZero)
 {
     StartCmdExFn start = LoadStartCmdEx();
