@@ -5,8 +5,12 @@
 
 #include <hpdf.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "CatalogueSwap.h"
 #include "DrawingWindowRecords.h"
@@ -15,6 +19,8 @@
 #include "HostMessages.h"
 #include "ProgramProcess.h"
 #include "TempFolder.h"
+#include "UnixTools.h"
+#include "ViewScreen.h"
 #include "WindowText.h"
 
 namespace {
@@ -286,5 +292,175 @@ TEST(PdfRoad, APluginCommandHasTheHostRunTheExportPlugin)
     const std::string bytes = folder.Read("exported.pdf");
     EXPECT_EQ(0u, bytes.find("%PDF-1.5")) << "no PDF written by the export plug-in";
     EXPECT_NE(std::string::npos, bytes.find("%%EOF"));
+    EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
+}
+
+namespace {
+
+constexpr double kPoint = 25.4 / 72.0;  // millimetres
+
+// An A4 page as other programs write them: a text and a line with no colour operator (the
+// viewer's default black), then a line after "0 G" (black asked for).
+bool WriteDefaultColourPdf(const TempFolder& folder, const char* name)
+{
+    HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
+    if (pdf == nullptr) return false;
+    HPDF_Page page = HPDF_AddPage(pdf);
+    HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_A4, HPDF_PAGE_PORTRAIT);
+    HPDF_Page_BeginText(page);
+    HPDF_Page_SetFontAndSize(page, HPDF_GetFont(pdf, "Helvetica", nullptr), 24);
+    HPDF_Page_TextOut(page, 100, 700, "Default colour");
+    HPDF_Page_EndText(page);
+    HPDF_Page_MoveTo(page, 100, 600);
+    HPDF_Page_LineTo(page, 500, 600);
+    HPDF_Page_Stroke(page);
+    HPDF_Page_SetGrayStroke(page, 0);
+    HPDF_Page_MoveTo(page, 100, 300);
+    HPDF_Page_LineTo(page, 500, 300);
+    HPDF_Page_Stroke(page);
+    std::string bytes;
+    if (HPDF_SaveToStream(pdf) == HPDF_OK) {
+        bytes.resize(HPDF_GetStreamSize(pdf));
+        HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
+        HPDF_ReadFromStream(pdf, reinterpret_cast<HPDF_BYTE*>(&bytes[0]), &size);
+        bytes.resize(size);
+    }
+    HPDF_Free(pdf);
+    return !bytes.empty() && folder.Write(name, bytes);
+}
+
+// "PDF読込" of the file from the menu, with the import dialog confirmed: the new drawing's view,
+// or null.
+HWND ImportFromTheMenu(ProgramProcess& program, HWND frame, const std::string& path)
+{
+    const int before = VisibleDrawingWindows(frame);
+    PostMessageA(frame, WM_COMMAND, kLoadPdf, 0);
+    HWND open = WaitForDialog(program, "ファイルの読込");
+    if (open == nullptr) return nullptr;
+    TypeName(open, path);
+    Press(GetDlgItem(open, IDOK));
+    HWND import = WaitForDialog(program, kImportCaption);
+    if (import == nullptr) return nullptr;
+    Press(GetDlgItem(import, IDOK));
+    if (!Gone(import) || !WaitFor([&] { return VisibleDrawingWindows(frame) == before + 1; })) return nullptr;
+    HWND client = FindWindowExA(frame, nullptr, "MDIClient", nullptr);
+    HWND child = reinterpret_cast<HWND>(SendToProgram(client, WM_MDIGETACTIVE));
+    return FindWindowExA(child, nullptr, "RiririView", nullptr);
+}
+
+// The text of a control of the program (the save dialog's name field).
+std::string FieldText(HWND field)
+{
+    char text[MAX_PATH] = {};
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(field, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 10000, &answer);
+    return text;
+}
+
+// The common dialog's question before it replaces a file: a box with the save dialog's caption
+// and a "No" button.
+HWND WaitForReplaceQuestion(ProgramProcess& program)
+{
+    HWND found = nullptr;
+    WaitFor([&] {
+        for (HWND w = FindWindowA("#32770", "ファイルの保存"); w != nullptr && found == nullptr;
+             w = FindWindowExA(nullptr, w, "#32770", "ファイルの保存")) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(w, &process);
+            if (process == program.ProcessId() && IsWindowVisible(w) && GetDlgItem(w, IDNO) != nullptr) found = w;
+        }
+        return found != nullptr;
+    });
+    return found;
+}
+
+// A file the test reads with the Unix tools: a copy under /tmp.
+std::string UnixCopy(const std::string& bytes, const std::string& name)
+{
+    const std::string path = "/tmp/" + std::to_string(GetCurrentProcessId()) + "-" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+}  // namespace
+
+// A page read from the menu shows its default-coloured and its black line on the black canvas,
+// and is saved from the menu beside its source without replacing it, as a valid PDF.
+TEST(PdfRoad, APageReadFromTheMenuIsShownAndSavedBesideItsSource)
+{
+    TempFolder folder;
+    ASSERT_TRUE(WriteDefaultColourPdf(folder, "page.pdf"));
+    const std::string source = folder.Read("page.pdf");
+    CatalogueSwap catalogue{kCatalogue};
+    ASSERT_TRUE(catalogue.Written());
+    ProgramProcess program;
+    ASSERT_TRUE(program.Start());
+    HWND frame = program.WaitForWindow("Brisco001", 60000);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(OpenEmptyDrawingWindow(frame), nullptr);
+    HWND view = ImportFromTheMenu(program, frame, folder.File("page.pdf"));
+    ASSERT_NE(view, nullptr) << "no drawing came of the import; shown: " << ShownWindows(program);
+
+    // Both lines show white on the black canvas: the default colour is the palette's colour 7,
+    // and black is inverted against the black background.
+    PDBINFO block{};
+    DbInfoRecord info{};
+    ASSERT_TRUE(ReadViewBlock(program.ProcessId(), view, &block) && ReadDrawingInfo(program.ProcessId(), block, &info));
+    COLORREF seven = 0;
+    ASSERT_TRUE(ReadDrawingColour(program.ProcessId(), block, 7, &seven));
+    EXPECT_EQ(RGB(255, 255, 255), seven);
+    ASSERT_TRUE(WaitForSteadyView(program.ProcessId(), view, 10000));
+    ViewMapping mapping;
+    ASSERT_TRUE(ReadViewMapping(program.ProcessId(), view, &mapping));
+    auto toView = [&](double xPt, double yPt) {  // the page's centre is the drawing's origin
+        return mapping.ToClient((xPt - 595.276 / 2) * kPoint / info.scale, (yPt - 841.89 / 2) * kPoint / info.scale);
+    };
+    for (double y : {600.0, 300.0}) {
+        std::string seen;
+        EXPECT_TRUE(WaitForColour(view, toView(400, y), RGB(255, 255, 255), &seen))
+            << "the line at " << y << " pt shows " << seen;
+    }
+
+    // "PDF保存" proposes a name beside the source that is not the source.
+    PostMessageA(frame, WM_COMMAND, kSavePdf, 0);
+    HWND save = WaitForDialog(program, "ファイルの保存");
+    ASSERT_NE(save, nullptr) << "no save dialog";
+    HWND name = GetDlgItem(save, kNameCombo);
+    std::string proposed;
+    ASSERT_TRUE(WaitFor([&] { return !(proposed = FieldText(name)).empty(); })) << "no name proposed";
+    EXPECT_EQ(proposed.substr(proposed.find_last_of('\\') + 1), "page_1.pdf");
+
+    // The source typed over it: the dialog asks before replacing it, and "No" keeps it.
+    TypeName(save, folder.File("page.pdf"));
+    Press(GetDlgItem(save, IDOK));
+    HWND question = WaitForReplaceQuestion(program);
+    ASSERT_NE(question, nullptr) << "no question before replacing the source; shown: " << ShownWindows(program);
+    Press(GetDlgItem(question, IDNO));
+    ASSERT_TRUE(Gone(question));
+    EXPECT_TRUE(IsWindowVisible(save)) << "the save dialog stays for another name";
+    EXPECT_EQ(folder.Read("page.pdf"), source);
+
+    // The proposal taken: the file lands beside the source and is a valid PDF.
+    TypeName(save, proposed);
+    Press(GetDlgItem(save, IDOK));
+    ASSERT_TRUE(Gone(save));
+    std::string bytes;
+    EXPECT_TRUE(WaitFor([&] {
+        bytes = folder.Read("page_1.pdf");
+        return bytes.find("%%EOF") != std::string::npos;
+    })) << "no PDF beside the source";
+    EXPECT_EQ(folder.Read("page.pdf"), source);
+    const std::string copy = UnixCopy(bytes, "page_1.pdf");
+    const ToolResult check = RunTool("qpdf --check '" + copy + "'");
+    EXPECT_EQ(0, check.exitCode) << check.output;
+    // On white paper the text and both lines come out black.
+    const ToolResult trace = RunTool("mutool trace '" + copy + "'");
+    std::vector<std::string> paints;
+    std::istringstream lines(trace.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("<stroke_path", 0) == 0 || line.rfind("<fill_text", 0) == 0) paints.push_back(line);
+    ASSERT_EQ(3u, paints.size()) << trace.output.substr(0, 3000);
+    for (const std::string& paint : paints) EXPECT_NE(std::string::npos, paint.find("color=\"0 0 0\"")) << paint;
+    std::remove(copy.c_str());
     EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
 }

@@ -165,19 +165,6 @@ ExportOutputFolder::~ExportOutputFolder()
     if (getenv("VELLOC_KEEP_EXPORTS") == nullptr) RunTool("rm -rf '" + m_unix + "'");
 }
 
-ToolResult RunTool(const std::string& command)
-{
-    ToolResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    size_t read;
-    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, read);
-    const int status = pclose(pipe);
-    result.exitCode = (status >= 0 && (status & 0x7F) == 0) ? (status >> 8) & 0xFF : -1;
-    return result;
-}
-
 void RecordedMessages::Show(const char* text, const char* caption, UINT)
 {
     texts.push_back(text != nullptr ? text : "");

@@ -11,6 +11,7 @@
 #include "DravikDb.h"
 #include "../../Engine/EngineFixture.h"
 #include "CadPdf/ExportMessages.h"
+#include "UnixTools.h"
 
 // One engine drawing with paper, scale, layers and line types set for a test.
 class ExportDrawing {
@@ -69,13 +70,6 @@ private:
     std::string m_windows;
     std::string m_unix;
 };
-
-// A Unix command's output (standard error joined) and exit code.
-struct ToolResult {
-    std::string output;
-    int exitCode = -1;
-};
-ToolResult RunTool(const std::string& command);
 
 // Messages of an export, recorded instead of shown.
 class RecordedMessages : public ExportMessages {
