@@ -117,15 +117,62 @@ int VisibleDrawingWindows(HWND frame)
     return count;
 }
 
+// Starts the program with an empty drawing window (the import is offered while a drawing is
+// open); the main window, or null when any step failed.
+HWND StartWithEmptyDrawing(ProgramProcess& program)
+{
+    if (!program.Start()) return nullptr;
+    HWND frame = program.WaitForWindow("Brisco001", 60000);
+    return frame != nullptr && OpenEmptyDrawingWindow(frame) != nullptr ? frame : nullptr;
+}
+
 // Starts the program and has the test plug-in put a line and a circle into a new drawing window;
 // the main window, or null when any step failed.
 HWND StartWithLineAndCircle(ProgramProcess& program)
 {
-    if (!program.Start()) return nullptr;
-    HWND frame = program.WaitForWindow("Brisco001", 60000);
-    if (frame == nullptr || OpenEmptyDrawingWindow(frame) == nullptr) return nullptr;
+    HWND frame = StartWithEmptyDrawing(program);
+    if (frame == nullptr) return nullptr;
     PostMessageA(frame, WM_COMMAND, 5993, 0);
     return WaitForCaption(frame, "AddLineCircle 2", 10000) ? frame : nullptr;
+}
+
+// The view of the active drawing window.
+HWND ActiveView(HWND frame)
+{
+    HWND client = FindWindowExA(frame, nullptr, "MDIClient", nullptr);
+    HWND child = reinterpret_cast<HWND>(SendToProgram(client, WM_MDIGETACTIVE));
+    return FindWindowExA(child, nullptr, "RiririView", nullptr);
+}
+
+// "PDF読込" of the file from the menu, with the import dialog confirmed: the new drawing's view,
+// or null.
+HWND ImportFromTheMenu(ProgramProcess& program, HWND frame, const std::string& path)
+{
+    const int before = VisibleDrawingWindows(frame);
+    PostMessageA(frame, WM_COMMAND, kLoadPdf, 0);
+    HWND open = WaitForDialog(program, "ファイルの読込");
+    if (open == nullptr) return nullptr;
+    TypeName(open, path);
+    Press(GetDlgItem(open, IDOK));
+    HWND import = WaitForDialog(program, kImportCaption);
+    if (import == nullptr) return nullptr;
+    Press(GetDlgItem(import, IDOK));
+    if (!Gone(import) || !WaitFor([&] { return VisibleDrawingWindows(frame) == before + 1; })) return nullptr;
+    return ActiveView(frame);
+}
+
+// Saves the PDF library's document into the folder and frees it; false when nothing was written.
+bool SavePdfDocument(HPDF_Doc pdf, const TempFolder& folder, const char* name)
+{
+    std::string bytes;
+    if (HPDF_SaveToStream(pdf) == HPDF_OK) {
+        bytes.resize(HPDF_GetStreamSize(pdf));
+        HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
+        HPDF_ReadFromStream(pdf, reinterpret_cast<HPDF_BYTE*>(&bytes[0]), &size);
+        bytes.resize(size);
+    }
+    HPDF_Free(pdf);
+    return !bytes.empty() && folder.Write(name, bytes);
 }
 
 }  // namespace
@@ -166,21 +213,8 @@ TEST(PdfRoad, ADrawingSavedAsPdfFromTheMenuIsReadBackAsANewDrawing)
 
     // "PDF読込": the file, then the import dialog's page; a new drawing window opens with the
     // line and the circle.
-    const int before = VisibleDrawingWindows(frame);
-    PostMessageA(frame, WM_COMMAND, kLoadPdf, 0);
-    HWND open = WaitForDialog(program, "ファイルの読込");
-    ASSERT_NE(open, nullptr) << "no open dialog";
-    TypeName(open, pdf);
-    Press(GetDlgItem(open, IDOK));
-    HWND import = WaitForDialog(program, kImportCaption);
-    ASSERT_NE(import, nullptr) << "no import dialog; shown: " << ShownWindows(program);
-    Press(GetDlgItem(import, IDOK));
-    ASSERT_TRUE(Gone(import));
-    ASSERT_TRUE(WaitFor([&] { return VisibleDrawingWindows(frame) == before + 1; })) << "no drawing window came";
-
-    HWND client = FindWindowExA(frame, nullptr, "MDIClient", nullptr);
-    HWND child = reinterpret_cast<HWND>(SendToProgram(client, WM_MDIGETACTIVE));
-    HWND view = FindWindowExA(child, nullptr, "RiririView", nullptr);
+    HWND view = ImportFromTheMenu(program, frame, pdf);
+    ASSERT_NE(view, nullptr) << "no drawing window came of the import; shown: " << ShownWindows(program);
     PDBINFO block{};
     int elements = -1;
     EXPECT_TRUE(WaitFor([&] {
@@ -207,25 +241,14 @@ bool WriteTwoPagePdf(const TempFolder& folder, const char* name)
             HPDF_Page_Stroke(page);
         }
     }
-    std::string bytes;
-    if (HPDF_SaveToStream(pdf) == HPDF_OK) {
-        bytes.resize(HPDF_GetStreamSize(pdf));
-        HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
-        HPDF_ReadFromStream(pdf, reinterpret_cast<HPDF_BYTE*>(&bytes[0]), &size);
-        bytes.resize(size);
-    }
-    HPDF_Free(pdf);
-    return !bytes.empty() && folder.Write(name, bytes);
+    return SavePdfDocument(pdf, folder, name);
 }
 
 // The drawing information of the active drawing window's drawing, read from the program.
 bool ActiveDrawing(ProgramProcess& program, HWND frame, DbInfoRecord* info, int* elements)
 {
-    HWND client = FindWindowExA(frame, nullptr, "MDIClient", nullptr);
-    HWND child = reinterpret_cast<HWND>(SendToProgram(client, WM_MDIGETACTIVE));
-    HWND view = FindWindowExA(child, nullptr, "RiririView", nullptr);
     PDBINFO block{};
-    if (!ReadViewBlock(program.ProcessId(), view, &block)) return false;
+    if (!ReadViewBlock(program.ProcessId(), ActiveView(frame), &block)) return false;
     *elements = DrawingElementCount(program.ProcessId(), block);
     return ReadDrawingInfo(program.ProcessId(), block, info);
 }
@@ -239,11 +262,8 @@ TEST(PdfRoad, TheImportDialogsPageAndScaleChooseWhatIsReadAndHowLarge)
     CatalogueSwap catalogue{kCatalogue};
     ASSERT_TRUE(catalogue.Written());
     ProgramProcess program;
-    ASSERT_TRUE(program.Start());
-    HWND frame = program.WaitForWindow("Brisco001", 60000);
+    HWND frame = StartWithEmptyDrawing(program);
     ASSERT_NE(frame, nullptr);
-    // The import is offered while a drawing is open.
-    ASSERT_NE(OpenEmptyDrawingWindow(frame), nullptr);
 
     PostMessageA(frame, WM_COMMAND, kLoadPdf, 0);
     HWND open = WaitForDialog(program, "ファイルの読込");
@@ -318,34 +338,7 @@ bool WriteDefaultColourPdf(const TempFolder& folder, const char* name)
     HPDF_Page_MoveTo(page, 100, 300);
     HPDF_Page_LineTo(page, 500, 300);
     HPDF_Page_Stroke(page);
-    std::string bytes;
-    if (HPDF_SaveToStream(pdf) == HPDF_OK) {
-        bytes.resize(HPDF_GetStreamSize(pdf));
-        HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
-        HPDF_ReadFromStream(pdf, reinterpret_cast<HPDF_BYTE*>(&bytes[0]), &size);
-        bytes.resize(size);
-    }
-    HPDF_Free(pdf);
-    return !bytes.empty() && folder.Write(name, bytes);
-}
-
-// "PDF読込" of the file from the menu, with the import dialog confirmed: the new drawing's view,
-// or null.
-HWND ImportFromTheMenu(ProgramProcess& program, HWND frame, const std::string& path)
-{
-    const int before = VisibleDrawingWindows(frame);
-    PostMessageA(frame, WM_COMMAND, kLoadPdf, 0);
-    HWND open = WaitForDialog(program, "ファイルの読込");
-    if (open == nullptr) return nullptr;
-    TypeName(open, path);
-    Press(GetDlgItem(open, IDOK));
-    HWND import = WaitForDialog(program, kImportCaption);
-    if (import == nullptr) return nullptr;
-    Press(GetDlgItem(import, IDOK));
-    if (!Gone(import) || !WaitFor([&] { return VisibleDrawingWindows(frame) == before + 1; })) return nullptr;
-    HWND client = FindWindowExA(frame, nullptr, "MDIClient", nullptr);
-    HWND child = reinterpret_cast<HWND>(SendToProgram(client, WM_MDIGETACTIVE));
-    return FindWindowExA(child, nullptr, "RiririView", nullptr);
+    return SavePdfDocument(pdf, folder, name);
 }
 
 // The text of a control of the program (the save dialog's name field).
@@ -394,10 +387,8 @@ TEST(PdfRoad, APageReadFromTheMenuIsShownAndSavedBesideItsSource)
     CatalogueSwap catalogue{kCatalogue};
     ASSERT_TRUE(catalogue.Written());
     ProgramProcess program;
-    ASSERT_TRUE(program.Start());
-    HWND frame = program.WaitForWindow("Brisco001", 60000);
+    HWND frame = StartWithEmptyDrawing(program);
     ASSERT_NE(frame, nullptr);
-    ASSERT_NE(OpenEmptyDrawingWindow(frame), nullptr);
     HWND view = ImportFromTheMenu(program, frame, folder.File("page.pdf"));
     ASSERT_NE(view, nullptr) << "no drawing came of the import; shown: " << ShownWindows(program);
 

@@ -87,36 +87,58 @@ TEST(ViewPaint, EngineDrawsTheBlocksWorldWindowIntoTheDeviceContext)
 
 namespace {
 
-TEST(ViewPaint, ViewWindowPaintsItsDrawingAtTheConvertedPixels)
-{
+// A view window over a new drawing, shown on the screen.
+struct ShownView {
     CCadDatabase database;
     CRiririView view;
-    view.SetDatabase(&database);
-    RECT rect = {0, 0, 500, 400};
-    HWND window = view.Create(nullptr, &rect, nullptr, WS_POPUP | WS_VISIBLE, WS_EX_CLIENTEDGE);
-    ASSERT_NE(window, nullptr);
-    ASSERT_NE(database.engineDb, nullptr);
-    AppendLine(database.engineDb, -100, 0, 100, 0, 2);
-    database.mode0 = ViewModeInfo{0, 0, 1.5};
-    InvalidateRect(window, nullptr, TRUE);
-    UpdateWindow(window);
-    RECT client;
-    GetClientRect(window, &client);
-    POINT p = WorldToClient(database.mode0, client.right / 2, client.bottom / 2, -80, 0);
-    HDC dc = GetDC(window);
-    bool found = false;
-    int foundY = -1;
-    for (int y = p.y - 8; y <= p.y + 8; ++y) {
-        if ((GetPixel(dc, p.x, y) & 0xFFFFFF) == RGB(255, 0, 0)) {
-            found = true;
-            foundY = y;
-            break;
-        }
+    HWND window = nullptr;
+    ShownView()
+    {
+        view.SetDatabase(&database);
+        RECT rect = {0, 0, 500, 400};
+        window = view.Create(nullptr, &rect, nullptr, WS_POPUP | WS_VISIBLE, WS_EX_CLIENTEDGE);
     }
-    ReleaseDC(window, dc);
-    EXPECT_TRUE(found);
-    EXPECT_NEAR(foundY, p.y, 1) << "client " << client.right << "x" << client.bottom;
-    DestroyWindow(window);
+    ~ShownView()
+    {
+        if (window != nullptr) DestroyWindow(window);
+    }
+    // Paints the drawing at the scale (pixels per unit) with the world origin in the middle.
+    void PaintAtScale(double scale)
+    {
+        database.mode0 = ViewModeInfo{0, 0, scale};
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+    }
+    POINT ToClient(double x, double y) const
+    {
+        RECT client;
+        GetClientRect(window, &client);
+        return WorldToClient(database.mode0, client.right / 2, client.bottom / 2, x, y);
+    }
+    // The first row from `rows` above the point to `rows` below it where the point's column
+    // shows the colour; -1 when none does.
+    int RowShowing(POINT p, int rows, COLORREF colour) const
+    {
+        HDC dc = GetDC(window);
+        int found = -1;
+        for (int y = p.y - rows; y <= p.y + rows && found < 0; ++y)
+            if ((GetPixel(dc, p.x, y) & 0xFFFFFF) == colour) found = y;
+        ReleaseDC(window, dc);
+        return found;
+    }
+};
+
+TEST(ViewPaint, ViewWindowPaintsItsDrawingAtTheConvertedPixels)
+{
+    ShownView shown;
+    ASSERT_NE(shown.window, nullptr);
+    ASSERT_NE(shown.database.engineDb, nullptr);
+    AppendLine(shown.database.engineDb, -100, 0, 100, 0, 2);
+    shown.PaintAtScale(1.5);
+    const POINT p = shown.ToClient(-80, 0);
+    const int foundY = shown.RowShowing(p, 8, RGB(255, 0, 0));
+    EXPECT_NE(foundY, -1);
+    EXPECT_NEAR(foundY, p.y, 1);
 }
 
 // A new drawing on the black canvas with the installed settings (colours equal to the
@@ -124,39 +146,23 @@ TEST(ViewPaint, ViewWindowPaintsItsDrawingAtTheConvertedPixels)
 // gives "0 g") shows inverted instead of vanishing.
 TEST(ViewPaint, ViewWindowShowsWhiteAndBlackOnTheBlackCanvas)
 {
-    LocalSettingsSetup& setup = GetLocalSettingsLive().setup;
-    const int savedMode = setup.bColorMode, savedBackground = setup.bBkColor;
-    setup.bColorMode = 2;
-    setup.bBkColor = 0;
-    CCadDatabase database;
-    CRiririView view;
-    view.SetDatabase(&database);
-    RECT rect = {0, 0, 500, 400};
-    HWND window = view.Create(nullptr, &rect, nullptr, WS_POPUP | WS_VISIBLE, WS_EX_CLIENTEDGE);
-    ASSERT_NE(window, nullptr);
-    AppendLine(database.engineDb, -100, 40, 100, 40, 7);
-    AppendLine(database.engineDb, -100, -40, 100, -40, 16);
-    AppendLine(database.engineDb, -100, 0, 100, 0, 3);
-    database.mode0 = ViewModeInfo{0, 0, 1.5};
-    InvalidateRect(window, nullptr, TRUE);
-    UpdateWindow(window);
-    RECT client;
-    GetClientRect(window, &client);
+    struct InstalledColourSettings {
+        LocalSettingsSetup& setup = GetLocalSettingsLive().setup;
+        const int mode = setup.bColorMode, background = setup.bBkColor;
+        InstalledColourSettings() { setup.bColorMode = 2, setup.bBkColor = 0; }
+        ~InstalledColourSettings() { setup.bColorMode = mode, setup.bBkColor = background; }
+    } installed;
+    ShownView shown;
+    ASSERT_NE(shown.window, nullptr);
     const struct {
         double y;
+        int colour;
         COLORREF shown;
-    } lines[] = {{40, RGB(255, 255, 255)}, {-40, RGB(255, 255, 255)}, {0, RGB(255, 0, 255)}};
-    HDC dc = GetDC(window);
-    for (const auto& line : lines) {
-        const POINT p = WorldToClient(database.mode0, client.right / 2, client.bottom / 2, -80, line.y);
-        bool found = false;
-        for (int y = p.y - 2; y <= p.y + 2 && !found; ++y) found = (GetPixel(dc, p.x, y) & 0xFFFFFF) == line.shown;
-        EXPECT_TRUE(found) << "line at y " << line.y;
-    }
-    ReleaseDC(window, dc);
-    DestroyWindow(window);
-    setup.bColorMode = savedMode;
-    setup.bBkColor = savedBackground;
+    } lines[] = {{40, 7, RGB(255, 255, 255)}, {-40, 16, RGB(255, 255, 255)}, {0, 3, RGB(255, 0, 255)}};
+    for (const auto& line : lines) AppendLine(shown.database.engineDb, -100, line.y, 100, line.y, line.colour);
+    shown.PaintAtScale(1.5);
+    for (const auto& line : lines)
+        EXPECT_NE(shown.RowShowing(shown.ToClient(-80, line.y), 2, line.shown), -1) << "colour " << line.colour;
 }
 
 }  // namespace
