@@ -46,7 +46,7 @@ const char kCatalogue[] =
     "</CmdGroup></LumbraCmd>\n";
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kMagenta = RGB(255, 0, 255);  // colour 3, the test plug-in's circle
 
 LRESULT Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
 {
@@ -175,11 +175,11 @@ TEST_F(DrawingViewTest, AppendedLineAndCircleArePaintedInTheirColours)
     EXPECT_EQ(mapping.storedHeight, mapping.centreY * 2 + (mapping.storedHeight & 1));
     std::string seen;
     EXPECT_TRUE(WaitForColour(view, mapping.ToClient(-80, 0), kRed, &seen)) << "line pixel " << seen;
-    EXPECT_TRUE(WaitForColour(view, mapping.ToClient(0, 50), kGreen, &seen)) << "circle pixel " << seen;
+    EXPECT_TRUE(WaitForColour(view, mapping.ToClient(0, 50), kMagenta, &seen)) << "circle pixel " << seen;
     if (HasFailure()) SaveScreen("DrawingViewTest.bmp");
-    EXPECT_TRUE(WaitForColour(view, mapping.ToClient(-50, 0), kGreen, &seen) ||
+    EXPECT_TRUE(WaitForColour(view, mapping.ToClient(-50, 0), kMagenta, &seen) ||
                 WaitForColour(view, mapping.ToClient(-50, 0), kRed, &seen));
-    EXPECT_FALSE(ShowsColourNear(view, mapping.ToClient(0, 25), kGreen, &seen)) << "inside the circle";
+    EXPECT_FALSE(ShowsColourNear(view, mapping.ToClient(0, 25), kMagenta, &seen)) << "inside the circle";
     EXPECT_FALSE(ShowsColourNear(view, mapping.ToClient(-80, 25), kRed, &seen)) << "above the line";
 }
 
@@ -209,7 +209,7 @@ TEST_F(DrawingViewTest, WheelStepZoomsByOnePointFourAboutTheCursor)
     EXPECT_NEAR(after.mode.offsetY, -wy, 1e-9);
     std::string seen;
     EXPECT_TRUE(WaitForColour(view, after.ToClient(-80, 0), kRed, &seen)) << "line pixel " << seen;
-    EXPECT_TRUE(WaitForColour(view, after.ToClient(0, 50), kGreen, &seen)) << "circle pixel " << seen;
+    EXPECT_TRUE(WaitForColour(view, after.ToClient(0, 50), kMagenta, &seen)) << "circle pixel " << seen;
 }
 
 TEST_F(DrawingViewTest, RealClickAnswersWaitPointWithThatPixelsWorldPoint)
