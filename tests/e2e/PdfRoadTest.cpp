@@ -161,6 +161,18 @@ HWND ImportFromTheMenu(ProgramProcess& program, HWND frame, const std::string& p
     return ActiveView(frame);
 }
 
+// Types the path into the save dialog and confirms it: the bytes of the folder's file of that name
+// once it is complete, or nothing when the dialog stayed or no complete file came there.
+std::string SaveUnderName(HWND save, const std::string& path, const TempFolder& folder, const std::string& name)
+{
+    TypeName(save, path);
+    Press(GetDlgItem(save, IDOK));
+    if (!Gone(save)) return std::string();
+    std::string bytes;
+    WaitFor([&] { return (bytes = folder.Read(name)).find("%%EOF") != std::string::npos; });
+    return bytes.find("%%EOF") != std::string::npos ? bytes : std::string();
+}
+
 // Saves the PDF library's document into the folder and frees it; false when nothing was written.
 bool SavePdfDocument(HPDF_Doc pdf, const TempFolder& folder, const char* name)
 {
@@ -200,14 +212,8 @@ TEST(PdfRoad, ADrawingSavedAsPdfFromTheMenuIsReadBackAsANewDrawing)
     Press(GetDlgItem(options, IDCANCEL));
     ASSERT_TRUE(Gone(options));
 
-    TypeName(save, pdf);
-    Press(GetDlgItem(save, IDOK));
-    ASSERT_TRUE(Gone(save));
-    std::string bytes;
-    EXPECT_TRUE(WaitFor([&] {
-        bytes = folder.Read("plan.pdf");
-        return bytes.size() > 8 && bytes.find("%%EOF") != std::string::npos;
-    })) << "no PDF written to " << pdf;
+    const std::string bytes = SaveUnderName(save, pdf, folder, "plan.pdf");
+    ASSERT_FALSE(bytes.empty()) << "no PDF written to " << pdf;
     EXPECT_EQ(0u, bytes.find("%PDF-1.5"));
     EXPECT_NE(std::string::npos, bytes.find("/OCProperties")) << "the layers are not optional content";
 
@@ -432,14 +438,8 @@ TEST(PdfRoad, APageReadFromTheMenuIsShownAndSavedBesideItsSource)
     EXPECT_EQ(folder.Read("page.pdf"), source);
 
     // The proposal taken: the file lands beside the source and is a valid PDF.
-    TypeName(save, proposed);
-    Press(GetDlgItem(save, IDOK));
-    ASSERT_TRUE(Gone(save));
-    std::string bytes;
-    EXPECT_TRUE(WaitFor([&] {
-        bytes = folder.Read("page_1.pdf");
-        return bytes.find("%%EOF") != std::string::npos;
-    })) << "no PDF beside the source";
+    const std::string bytes = SaveUnderName(save, proposed, folder, "page_1.pdf");
+    ASSERT_FALSE(bytes.empty()) << "no PDF beside the source";
     EXPECT_EQ(folder.Read("page.pdf"), source);
     const std::string copy = UnixCopy(bytes, "page_1.pdf");
     const ToolResult check = RunTool("qpdf --check '" + copy + "'");
