@@ -371,6 +371,33 @@ TEST_F(ElementServiceTest, OpenByNameUsesTheDrawingFolderAndActivatesAnOpenView)
 
 namespace {
 
+// With the setting, the open closes the untouched views before the new drawing (its own switch)
+// and behind it, unless the plug-in asked to keep them (file service 1); without it they stay.
+// The open's switch is back on afterwards for the opens of the user.
+TEST_F(ElementServiceTest, OpenByNameClosesUntouchedViewsOnlyWithTheSettingAndWithoutThePluginsSwitch)
+{
+    struct Case {
+        int setting, keepSwitch;
+        int closeAtOpen, closedBehind;
+    };
+    const Case cases[] = {{0, 0, 0, 0}, {0, 1, 0, 0}, {1, 0, 1, 1}, {1, 1, 1, 0}};
+    char name[] = "D:\\other\\plan.tcf";
+    CmdParamRecord p{};
+    p.text = name;
+    for (const Case& c : cases) {
+        site.settings.openClosesUntouched = c.setting;
+        SetDrawingOpenSwitch(1, c.keepSwitch);
+        site.closeUntouchedAtOpen.clear();
+        site.untouchedClosed = 0;
+        Send(WM_CAD_OPEN_DRAWING, 0, p);
+        ASSERT_EQ(site.closeUntouchedAtOpen.size(), 1u);
+        EXPECT_EQ(site.closeUntouchedAtOpen[0], c.closeAtOpen) << c.setting << " " << c.keepSwitch;
+        EXPECT_EQ(site.untouchedClosed, c.closedBehind) << c.setting << " " << c.keepSwitch;
+        EXPECT_EQ(IsCloseUntouchedOnOpen(), 1);
+    }
+    SetDrawingOpenSwitch(1, 0);
+}
+
 TEST_F(ElementServiceTest, HighlightsRefuseHandlesTheEngineDoesNotKnow)
 {
     site.active = nullptr;  // no view: the handle is checked among all the engine's elements
