@@ -1,0 +1,128 @@
+// The drawing view as the program's active view, in a real main frame: what its activation
+// tells the running command and the plug-ins, the focus while a command's floating panel is in
+// use, its own cursor-message windows, and a click.
+#include "DrawingInMainFrame.h"
+
+#include "DravikDb.h"
+#include "EngineRecords.h"
+#include "HostMessages.h"
+#include "commands/HostServiceFamilies.h"
+#include "commands/InputEvent.h"
+#include "panels/ParameterPanelModel.h"
+#include "view/ViewCoordinates.h"
+
+namespace {
+
+// Activation: a waiting command learns that the drawing attributes in force changed, and the
+// drawing's placement flag (which plug-ins read for view mode 2) follows the view's mode, as
+// the page message's view test also makes it. While a command's floating panel is in use, an
+// activation changes nothing and the focus goes to the panel.
+TEST_F(DrawingInMainFrame, ActivationRaisesTheAttributeEventAndRefreshesThePlacementFlag)
+{
+    auto* record = static_cast<EngineDbRecord*>(block->engineDb);
+    HWND frame = GetParent(window);
+    CCadSysCmdPage pages;
+    for (int mode : {2, 0, 1, 2}) {
+        block->viewMode = mode;
+        record->transformActive = 7;
+        ConsumeInputEvent();
+        EXPECT_EQ(view->OnMdiActivate(nullptr, frame), 0);
+        EXPECT_EQ(PendingInputEvent(), kEventAttributesChanged) << mode;
+        EXPECT_EQ(record->transformActive, mode == 2 ? 1 : 0) << "activated in view mode " << mode;
+        // The view named, or none for the active one.
+        for (LPARAM asked : {reinterpret_cast<LPARAM>(window), LPARAM{0}}) {
+            record->transformActive = 7;
+            LRESULT answer = 0;
+            ASSERT_TRUE(pages.ProcessWindowMessage(nullptr, WM_CADPAGE, CADPAGE_TEST_VIEW_WINDOW, asked, answer));
+            EXPECT_EQ(answer, 1);
+            EXPECT_EQ(record->transformActive, mode == 2 ? 1 : 0) << "view test in view mode " << mode;
+        }
+    }
+
+    HWND dialog = CreateWindowA("STATIC", "", WS_POPUP | WS_VISIBLE, 900, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    PboxPanel* panel = PboxGetPanel(0);
+    const HWND savedDialog = panel->dialog;
+    panel->dialog = dialog;
+    block->viewMode = 2;
+    record->transformActive = 7;
+    ConsumeInputEvent();
+    EXPECT_EQ(view->OnMdiActivate(nullptr, frame), 0);
+    EXPECT_EQ(PendingInputEvent(), kEventNone) << "ignored while the panel is in use";
+    EXPECT_EQ(record->transformActive, 7);
+    SendMessageA(window, WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(GetFocus(), dialog) << "the panel takes the keys";
+    panel->dialog = savedDialog;
+    DestroyWindow(dialog);
+    block->viewMode = 0;
+}
+
+// Each view makes its own two message windows; the mouse leaving a view hides the ones that
+// follow the cursor there, and they go with their view.
+TEST_F(DrawingInMainFrame, EachViewHasItsOwnMessageWindowsWhichTheMouseLeavingHides)
+{
+    auto* second = new CRiririFrame;
+    RECT rect = {100, 100, 500, 400};
+    HWND secondFrame = second->CreateEx(GetMdiClientWnd(), &rect, "図面2");
+    ASSERT_NE(secondFrame, nullptr);
+    HWND secondView = second->View();
+    auto* other = dynamic_cast<CRiririView*>(WinKit::CWindowImplRoot::FromHandle(secondView));
+    ASSERT_NE(other, nullptr);
+    // The first view is the active one again.
+    SendMessageA(GetMdiClientWnd(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(GetParent(window)), 0);
+    ASSERT_EQ(GetActiveView(), window);
+
+    HWND message = view->CursorMessages().Message().Window();
+    HWND grid = view->CursorMessages().Grid().Window();
+    ASSERT_NE(message, nullptr) << "made with the view";
+    ASSERT_NE(grid, nullptr);
+    HWND otherMessage = other->CursorMessages().Message().Window();
+    ASSERT_NE(otherMessage, nullptr);
+    EXPECT_NE(otherMessage, message);
+    EXPECT_NE(other->CursorMessages().Grid().Window(), grid);
+
+    // A plain message (mode 10) shows at once in the view that was told.
+    char text[] = "始点を指示してください";
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(8000, 1), reinterpret_cast<LPARAM>(text));
+    EXPECT_TRUE(IsWindowVisible(message));
+    EXPECT_FALSE(IsWindowVisible(otherMessage));
+    SendMessageA(window, WM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(message));
+
+    // A message with the command grid (mode 1) that stays shown without the snap key.
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(8001, 1), reinterpret_cast<LPARAM>(text));
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(8001, 21), 1);
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(200, 150));
+    EXPECT_TRUE(IsWindowVisible(message));
+    SendMessageA(window, WM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(message));
+    EXPECT_FALSE(IsWindowVisible(grid));
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(8001, 21), 0);
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(8001, 0), 0);
+
+    DestroyWindow(secondFrame);
+    EXPECT_FALSE(IsWindow(otherMessage)) << "gone with its view";
+}
+
+// A click erases the drawn cross-hair before its point goes to the command, which draws next.
+TEST_F(DrawingInMainFrame, AClickErasesTheCrossHairAndGivesItsPoint)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    POINT at = {client.right / 2, client.bottom / 2};
+    POINT screen = at;
+    ClientToScreen(window, &screen);
+    SetCursorPos(screen.x, screen.y);
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    ASSERT_TRUE(view->Cursor().Drawn()) << "the cross-hair follows the mouse";
+    ConsumeInputEvent();
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_FALSE(view->Cursor().Drawn());
+    EXPECT_EQ(PendingInputEvent(), kEventPoint);
+    ConsumeInputEvent();
+    if (GetCapture() == window) ReleaseCapture();
+    GetViewMouseState().buttonBits = 0;
+}
+
+}  // namespace
