@@ -137,6 +137,18 @@ TEST_F(LayoutCellsView, TenPagesShowNineCellsAndScrollToTheSecondGroup)
         EXPECT_EQ(r.top, index / 3 * client.bottom / 3) << index;
         EXPECT_EQ(r.right - r.left, client.right / 3 + 1) << index;
     }
+    // A resized view places its cells anew, each two pixels wider than a third.
+    SetWindowPos(window, nullptr, 0, 0, 660, 330, SWP_NOZORDER | SWP_NOMOVE);
+    GetClientRect(window, &client);
+    for (int index = 0; index < 9; ++index) {
+        RECT r;
+        GetWindowRect(CellWithIndex(index), &r);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(r.left, index % 3 * client.right / 3) << index;
+        EXPECT_EQ(r.top, index / 3 * client.bottom / 3) << index;
+        EXPECT_EQ(r.right - r.left, client.right / 3 + 2) << index;
+        EXPECT_EQ(r.bottom - r.top, client.bottom / 3 + 1) << index;
+    }
     int minimum = 0, maximum = 0;
     GetScrollRange(window, SB_VERT, &minimum, &maximum);
     EXPECT_EQ(minimum, 1);

@@ -6,9 +6,11 @@
 
 #include "DravikDb.h"
 #include "EngineRecords.h"
+#include "commands/TempDatabase.h"
 #include "drawing/CadDatabase.h"
 #include "view/ViewCoordinates.h"
 #include "view/ViewPaint.h"
+#include "view/ViewTable.h"
 
 namespace {
 
@@ -115,6 +117,56 @@ TEST(ViewPaint, ViewWindowPaintsItsDrawingAtTheConvertedPixels)
     ReleaseDC(window, dc);
     EXPECT_TRUE(found);
     EXPECT_NEAR(foundY, p.y, 1) << "client " << client.right << "x" << client.bottom;
+    DestroyWindow(window);
+}
+
+// Whether a pixel of the colour lies within 8 rows of the point in the window.
+bool ColourNear(HWND window, POINT p, COLORREF colour)
+{
+    HDC dc = GetDC(window);
+    bool found = false;
+    for (int y = p.y - 8; y <= p.y + 8 && !found; ++y) found = (GetPixel(dc, p.x, y) & 0xFFFFFF) == colour;
+    ReleaseDC(window, dc);
+    return found;
+}
+
+// What plug-in commands draw into the temporary database of a view, or into a database of their
+// own bound to it, is painted over the drawing, and goes with the database.
+TEST(ViewPaint, TheTemporaryAndBoundDatabasesArePaintedOverTheDrawing)
+{
+    CCadDatabase database;
+    CRiririView view;
+    view.SetDatabase(&database);
+    RECT rect = {0, 0, 500, 400};
+    HWND window = view.Create(nullptr, &rect, nullptr, WS_POPUP | WS_VISIBLE, WS_EX_CLIENTEDGE);
+    ASSERT_NE(window, nullptr);
+    ClearViewTable();
+    ASSERT_EQ(AddViewToTable(window), 1);
+    AppendLine(database.engineDb, -100, 0, 100, 0, 2);
+    database.mode0 = ViewModeInfo{0, 0, 1.5};
+    ASSERT_EQ(CreateTempDb(window), 1);
+    AppendLine(GetTempDb(), -100, 50, 100, 50, 2);
+    EngineDbRecord own{};
+    ASSERT_NE(ZUriCreateDB(&own), 0);
+    AppendLine(&own, -100, -50, 100, -50, 2);
+    AddTempDbBinding(&own, window);
+
+    RECT client;
+    GetClientRect(window, &client);
+    const auto at = [&](double y) { return WorldToClient(database.mode0, client.right / 2, client.bottom / 2, -80, y); };
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_TRUE(ColourNear(window, at(0), RGB(255, 0, 0))) << "the drawing";
+    EXPECT_TRUE(ColourNear(window, at(50), RGB(255, 0, 0))) << "the temporary database";
+    EXPECT_TRUE(ColourNear(window, at(-50), RGB(255, 0, 0))) << "the bound database";
+
+    DeleteTempDb();
+    ClearTempDbBindings();
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_TRUE(ColourNear(window, at(0), RGB(255, 0, 0)));
+    EXPECT_FALSE(ColourNear(window, at(50), RGB(255, 0, 0))) << "gone with the temporary database";
+    EXPECT_FALSE(ColourNear(window, at(-50), RGB(255, 0, 0))) << "gone with the binding";
+    ZUriDeleteDB(&own);
+    ClearViewTable();
     DestroyWindow(window);
 }
 
