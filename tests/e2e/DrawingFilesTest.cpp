@@ -319,7 +319,13 @@ TEST_F(DrawingFilesTest, DamagedFilesOpenForReferenceHoldNothingAndStayAsTheyWer
         EXPECT_TRUE(captioned) << c.name << ": " << Caption(GetParent(view));
         EXPECT_TRUE(Writable(path)) << c.name;
         EXPECT_EQ(program.WaitForWindow("#32770", 300), nullptr) << c.name << ": a second box";
-        // Saving under its name is refused (by the dispatcher or by the save itself).
+        // Saving under its name is refused (by the dispatcher or by the save itself). The start
+        // gives an empty window beside it too (the open did not succeed): the drawing's window
+        // is brought forward first.
+        ASSERT_TRUE(WaitUntilResponsive(frame, 20000)) << c.name;
+        Send(frame, WM_CAD_ACTIVE_VIEW, reinterpret_cast<WPARAM>(view));
+        for (DWORD start = GetTickCount(); ActiveView() != view && GetTickCount() - start < 10000;) Sleep(50);
+        ASSERT_EQ(ActiveView(), view) << c.name;
         PostMessageA(frame, WM_COMMAND, 4012, 0);
         const std::string refusal = AnswerBox(IDOK);
         EXPECT_NE(refusal.find("参照モードで開かれて"), std::string::npos) << c.name << ": " << refusal;
@@ -487,13 +493,24 @@ TEST_F(DrawingFilesTest, SaveAsToAnExportTypeKeepsTheDrawingUnsavedUnlessTheFile
     ASSERT_TRUE(ReadBlock(view, &block));
     ASSERT_EQ(block.modified, 1);
 
+    // The name typed into the save dialog, once the dialog has taken it and gone.
+    const auto saveAs = [this](const std::string& name) {
+        if (!SaveActiveDrawingAs(program, frame, name)) return false;
+        if (HWND dialog = WaitForDialog(program, "ファイルの保存", 500)) return WaitUntilGone(dialog, 20000);
+        return true;
+    };
+
     // The exporter runs and writes nothing.
     const std::string dxf = folder.File("plan.dxf");
-    ASSERT_TRUE(SaveActiveDrawingAs(program, frame, dxf));
+    ASSERT_TRUE(saveAs(dxf));
     const std::string failure = AnswerBox(IDOK);
     EXPECT_NE(failure.find("ファイルの保存に失敗しました"), std::string::npos) << failure;
     EXPECT_EQ(GetFileAttributesA(dxf.c_str()), INVALID_FILE_ATTRIBUTES);
-    ASSERT_TRUE(ReadBlock(view, &block));
+    // The name comes back once the box is answered.
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(50)) {
+        ASSERT_TRUE(ReadBlock(view, &block));
+        if (std::string(block.fileName) == path && block.fileLocked == 1) break;
+    }
     EXPECT_EQ(std::string(block.fileName), path) << "the drawing keeps its name";
     EXPECT_EQ(block.modified, 1) << "and its unsaved edits";
     EXPECT_EQ(block.fileLocked, 1) << "and its lock";
@@ -502,7 +519,7 @@ TEST_F(DrawingFilesTest, SaveAsToAnExportTypeKeepsTheDrawingUnsavedUnlessTheFile
 
     // The exporter writes the file: the edits are saved there.
     const std::string dwg = folder.File("plan.dwg");
-    ASSERT_TRUE(SaveActiveDrawingAs(program, frame, dwg));
+    ASSERT_TRUE(saveAs(dwg));
     for (DWORD start = GetTickCount(); block.modified != 0 && GetTickCount() - start < 20000; Sleep(50))
         ASSERT_TRUE(ReadBlock(view, &block));
     EXPECT_EQ(block.modified, 0);
