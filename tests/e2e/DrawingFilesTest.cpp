@@ -146,6 +146,14 @@ protected:
         return view;
     }
 
+    // A drawing of that many lines written as the file and opened from the command line: its
+    // view once loaded and locked (its block in block), null when none came.
+    HWND StartWithDrawing(const std::string& path, int lines, PDBINFO* block)
+    {
+        if (!WriteDrawing(path, lines) || !Start(path)) return nullptr;
+        return WaitForLockedView(block);
+    }
+
     bool ReadBlock(HWND view, PDBINFO* block) { return ReadViewBlock(program.ProcessId(), view, block); }
     int ElementCount(const PDBINFO& block) { return DrawingElementCount(program.ProcessId(), block); }
 
@@ -168,10 +176,8 @@ protected:
 TEST_F(DrawingFilesTest, CommandLineOpensTheDrawingLockedAndSaveWritesItAgain)
 {
     const std::string path = folder.File("plan.tcf");
-    ASSERT_TRUE(WriteDrawing(path, 3));
-    ASSERT_TRUE(Start(path));
     PDBINFO block;
-    HWND view = WaitForLockedView(&block);
+    HWND view = StartWithDrawing(path, 3, &block);
     ASSERT_NE(view, nullptr);
     EXPECT_NE(Caption(GetParent(view)).find(path), std::string::npos) << Caption(GetParent(view));
     EXPECT_STREQ(block.fileName, path.c_str());
@@ -402,10 +408,8 @@ TEST_F(DrawingFilesTest, SaveAsTypedNewNameWritesItAndMovesTheLock)
 {
     const std::string path = folder.File("plan.tcf");
     const std::string copy = folder.File("copy.tcf");
-    ASSERT_TRUE(WriteDrawing(path, 2));
-    ASSERT_TRUE(Start(path));
     PDBINFO block;
-    HWND view = WaitForLockedView(&block);
+    HWND view = StartWithDrawing(path, 2, &block);
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(block.fileLocked, 1);
 
@@ -431,10 +435,8 @@ TEST_F(DrawingFilesTest, SaveAsTypedNewNameWritesItAndMovesTheLock)
 TEST_F(DrawingFilesTest, SecondOpenerOpensTheHeldDrawingInReferenceMode)
 {
     const std::string path = folder.File("plan.tcf");
-    ASSERT_TRUE(WriteDrawing(path, 2));
-    ASSERT_TRUE(Start(path));
     PDBINFO block;
-    HWND view = WaitForLockedView(&block);
+    HWND view = StartWithDrawing(path, 2, &block);
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(block.fileLocked, 1);
 
@@ -483,10 +485,8 @@ TEST_F(DrawingFilesTest, SaveAsToAnExportTypeKeepsTheDrawingUnsavedUnlessTheFile
                             "</CmdGroup></LumbraCmd>\n"};
     ASSERT_TRUE(catalogue.Written());
     const std::string path = folder.File("plan.tcf");
-    ASSERT_TRUE(WriteDrawing(path, 3));
-    ASSERT_TRUE(Start(path));
     PDBINFO block;
-    HWND view = WaitForLockedView(&block);
+    HWND view = StartWithDrawing(path, 3, &block);
     ASSERT_NE(view, nullptr);
     PostMessageA(frame, WM_COMMAND, 5993, 0);
     ASSERT_TRUE(WaitForCaption(frame, "AddLineCircle 5", 10000)) << Caption(frame);

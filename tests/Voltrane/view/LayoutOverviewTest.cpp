@@ -5,10 +5,10 @@
 
 #include <cmath>
 #include <cstring>
-#include <string>
 
 #include "DravikDb.h"
 #include "EngineRecords.h"
+#include "OwnWindows.h"
 #include "commands/InputEvent.h"
 #include "dialogs/Calculator.h"
 #include "dialogs/CalculatorState.h"
@@ -125,14 +125,7 @@ void CALLBACK PlayWhileCalculatorOpen(HWND, UINT, UINT_PTR timer, DWORD)
     ConsumeInputEvent();
     SendMessageA(g_open->loupe, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
     g_open->loupeEvent = PendingInputEvent();
-    for (HWND top = GetTopWindow(nullptr); top != nullptr; top = GetWindow(top, GW_HWNDNEXT)) {
-        char name[32] = {};
-        GetClassNameA(top, name, sizeof name);
-        DWORD process = 0;
-        GetWindowThreadProcessId(top, &process);
-        if (process == GetCurrentProcessId() && std::string(name) == "DENTAKU")
-            PostMessageA(top, WM_COMMAND, kCalcKeyCancel, 0);
-    }
+    if (HWND calculator = FindOwnWindow("DENTAKU", nullptr)) PostMessageA(calculator, WM_COMMAND, kCalcKeyCancel, 0);
 }
 
 TEST_F(FloatingViews, WhileACalculatorIsOpenNeitherTakesAClickNorTheActivation)

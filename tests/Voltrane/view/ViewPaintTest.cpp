@@ -88,17 +88,33 @@ TEST(ViewPaint, EngineDrawsTheBlocksWorldWindowIntoTheDeviceContext)
 
 namespace {
 
-TEST(ViewPaint, ViewWindowPaintsItsDrawingAtTheConvertedPixels)
-{
+// A view window of 500 x 400 on a drawing of one red line along the x axis, 1.5 pixels a unit.
+struct LineInAView {
+    LineInAView()
+    {
+        view.SetDatabase(&database);
+        RECT rect = {0, 0, 500, 400};
+        window = view.Create(nullptr, &rect, nullptr, WS_POPUP | WS_VISIBLE, WS_EX_CLIENTEDGE);
+        if (window == nullptr || database.engineDb == nullptr) return;
+        AppendLine(database.engineDb, -100, 0, 100, 0, 2);
+        database.mode0 = ViewModeInfo{0, 0, 1.5};
+    }
+    ~LineInAView()
+    {
+        if (window != nullptr) DestroyWindow(window);
+    }
     CCadDatabase database;
     CRiririView view;
-    view.SetDatabase(&database);
-    RECT rect = {0, 0, 500, 400};
-    HWND window = view.Create(nullptr, &rect, nullptr, WS_POPUP | WS_VISIBLE, WS_EX_CLIENTEDGE);
+    HWND window = nullptr;
+};
+
+TEST(ViewPaint, ViewWindowPaintsItsDrawingAtTheConvertedPixels)
+{
+    LineInAView drawn;
+    HWND window = drawn.window;
     ASSERT_NE(window, nullptr);
-    ASSERT_NE(database.engineDb, nullptr);
-    AppendLine(database.engineDb, -100, 0, 100, 0, 2);
-    database.mode0 = ViewModeInfo{0, 0, 1.5};
+    ASSERT_NE(drawn.database.engineDb, nullptr);
+    const CCadDatabase& database = drawn.database;
     InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);
     RECT client;
@@ -117,7 +133,6 @@ TEST(ViewPaint, ViewWindowPaintsItsDrawingAtTheConvertedPixels)
     ReleaseDC(window, dc);
     EXPECT_TRUE(found);
     EXPECT_NEAR(foundY, p.y, 1) << "client " << client.right << "x" << client.bottom;
-    DestroyWindow(window);
 }
 
 // Whether a pixel of the colour lies within 8 rows of the point in the window.
@@ -134,16 +149,12 @@ bool ColourNear(HWND window, POINT p, COLORREF colour)
 // own bound to it, is painted over the drawing, and goes with the database.
 TEST(ViewPaint, TheTemporaryAndBoundDatabasesArePaintedOverTheDrawing)
 {
-    CCadDatabase database;
-    CRiririView view;
-    view.SetDatabase(&database);
-    RECT rect = {0, 0, 500, 400};
-    HWND window = view.Create(nullptr, &rect, nullptr, WS_POPUP | WS_VISIBLE, WS_EX_CLIENTEDGE);
+    LineInAView drawn;
+    HWND window = drawn.window;
     ASSERT_NE(window, nullptr);
+    const CCadDatabase& database = drawn.database;
     ClearViewTable();
     ASSERT_EQ(AddViewToTable(window), 1);
-    AppendLine(database.engineDb, -100, 0, 100, 0, 2);
-    database.mode0 = ViewModeInfo{0, 0, 1.5};
     ASSERT_EQ(CreateTempDb(window), 1);
     AppendLine(GetTempDb(), -100, 50, 100, 50, 2);
     EngineDbRecord own{};
@@ -167,7 +178,6 @@ TEST(ViewPaint, TheTemporaryAndBoundDatabasesArePaintedOverTheDrawing)
     EXPECT_FALSE(ColourNear(window, at(-50), RGB(255, 0, 0))) << "gone with the binding";
     ZUriDeleteDB(&own);
     ClearViewTable();
-    DestroyWindow(window);
 }
 
 }  // namespace
