@@ -578,7 +578,8 @@ TEST_F(DrawingFilesTest, APictureWithADrawingBesideItOpensBothWhenTheUserAgrees)
         int windows;
     } cases[] = {
         {"yes", picture, IDYES, "|File " + drawing + " switch 1|File " + picture + " switch 1", 0},
-        {"no", picture, IDNO, "", 0},
+        // Nothing opened: the start gives the empty drawing window it gives without a file.
+        {"no", picture, IDNO, "", 1},
         {"picture alone", alone, 0, "|File " + alone + " switch 1", 1},
     };
     for (const auto& c : cases) {
@@ -603,6 +604,8 @@ TEST_F(DrawingFilesTest, APictureWithADrawingBesideItOpensBothWhenTheUserAgrees)
             ASSERT_GE(caption.size(), c.trace.size()) << c.name << ": " << caption;
             EXPECT_EQ(caption.substr(caption.size() - c.trace.size()), c.trace) << c.name;
         }
+        for (DWORD start = GetTickCount(); DrawingWindowCount(frame) != c.windows && GetTickCount() - start < 10000;)
+            Sleep(50);
         EXPECT_EQ(DrawingWindowCount(frame), c.windows) << c.name;
         Stop();
     }
