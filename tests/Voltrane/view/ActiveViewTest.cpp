@@ -57,6 +57,54 @@ TEST_F(DrawingInMainFrame, ActivationRaisesTheAttributeEventAndRefreshesThePlace
     block->viewMode = 0;
 }
 
+// The same when the user brings a drawing window forward: the MDI client activates its frame,
+// which tells its view; the view of the other drawing is left as it was. While the floating
+// panel is in use, the window comes forward but its view changes nothing.
+TEST_F(DrawingInMainFrame, BringingTheWindowForwardRefreshesItsDrawingsPlacementFlag)
+{
+    auto* second = new CRiririFrame;
+    RECT rect = {100, 100, 500, 400};
+    HWND secondFrame = second->CreateEx(GetMdiClientWnd(), &rect, "図面2");
+    ASSERT_NE(secondFrame, nullptr);
+    if (FindViewSlot(second->View()) < 0) AddViewToTable(second->View());
+    ASSERT_EQ(GetActiveView(), second->View());
+    PDBINFO* secondBlock = GetViewBlock(second->View());
+    ASSERT_NE(secondBlock, nullptr);
+    auto* record = static_cast<EngineDbRecord*>(block->engineDb);
+    auto* secondRecord = static_cast<EngineDbRecord*>(secondBlock->engineDb);
+    ASSERT_NE(record, secondRecord);
+    HWND client = GetMdiClientWnd();
+    const auto bringForward = [&](HWND frame) {
+        SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(frame), 0);
+        return reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)) == frame;
+    };
+
+    block->viewMode = 2;
+    record->transformActive = 7;
+    secondRecord->transformActive = 5;
+    ConsumeInputEvent();
+    ASSERT_TRUE(bringForward(GetParent(window)));
+    EXPECT_EQ(GetActiveView(), window);
+    EXPECT_EQ(record->transformActive, 1);
+    EXPECT_EQ(secondRecord->transformActive, 5) << "the other drawing's flag";
+    EXPECT_EQ(PendingInputEvent(), kEventAttributesChanged);
+
+    HWND dialog = CreateWindowA("STATIC", "", WS_POPUP | WS_VISIBLE, 900, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    PboxPanel* panel = PboxGetPanel(0);
+    const HWND savedDialog = panel->dialog;
+    panel->dialog = dialog;
+    secondBlock->viewMode = 2;
+    ConsumeInputEvent();
+    EXPECT_TRUE(bringForward(secondFrame));
+    EXPECT_EQ(secondRecord->transformActive, 5) << "ignored while the panel is in use";
+    EXPECT_EQ(PendingInputEvent(), kEventNone);
+    panel->dialog = savedDialog;
+    DestroyWindow(dialog);
+    block->viewMode = 0;
+    DestroyWindow(secondFrame);
+}
+
 // Each view makes its own two message windows; the mouse leaving a view hides the ones that
 // follow the cursor there, and they go with their view.
 TEST_F(DrawingInMainFrame, EachViewHasItsOwnMessageWindowsWhichTheMouseLeavingHides)
