@@ -13,6 +13,24 @@
 
 namespace {
 
+// A command's floating panel in use for the scope: a window of its own stands for its dialog.
+struct FloatingPanelInUse {
+    FloatingPanelInUse()
+        : dialog(CreateWindowA("STATIC", "", WS_POPUP | WS_VISIBLE, 900, 0, 50, 50, nullptr, nullptr, nullptr, nullptr)),
+          panel(PboxGetPanel(0)), saved(panel->dialog)
+    {
+        panel->dialog = dialog;
+    }
+    ~FloatingPanelInUse()
+    {
+        panel->dialog = saved;
+        if (dialog != nullptr) DestroyWindow(dialog);
+    }
+    HWND dialog;
+    PboxPanel* panel;
+    HWND saved;
+};
+
 // Activation: a waiting command learns that the drawing attributes in force changed, and the
 // drawing's placement flag (which plug-ins read for view mode 2) follows the view's mode, as
 // the page message's view test also makes it. While a command's floating panel is in use, an
@@ -39,21 +57,18 @@ TEST_F(DrawingInMainFrame, ActivationRaisesTheAttributeEventAndRefreshesThePlace
         }
     }
 
-    HWND dialog = CreateWindowA("STATIC", "", WS_POPUP | WS_VISIBLE, 900, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(dialog, nullptr);
-    PboxPanel* panel = PboxGetPanel(0);
-    const HWND savedDialog = panel->dialog;
-    panel->dialog = dialog;
-    block->viewMode = 2;
-    record->transformActive = 7;
-    ConsumeInputEvent();
-    EXPECT_EQ(view->OnMdiActivate(nullptr, frame), 0);
-    EXPECT_EQ(PendingInputEvent(), kEventNone) << "ignored while the panel is in use";
-    EXPECT_EQ(record->transformActive, 7);
-    SendMessageA(window, WM_SETFOCUS, 0, 0);
-    EXPECT_EQ(GetFocus(), dialog) << "the panel takes the keys";
-    panel->dialog = savedDialog;
-    DestroyWindow(dialog);
+    {
+        FloatingPanelInUse inUse;
+        ASSERT_NE(inUse.dialog, nullptr);
+        block->viewMode = 2;
+        record->transformActive = 7;
+        ConsumeInputEvent();
+        EXPECT_EQ(view->OnMdiActivate(nullptr, frame), 0);
+        EXPECT_EQ(PendingInputEvent(), kEventNone) << "ignored while the panel is in use";
+        EXPECT_EQ(record->transformActive, 7);
+        SendMessageA(window, WM_SETFOCUS, 0, 0);
+        EXPECT_EQ(GetFocus(), inUse.dialog) << "the panel takes the keys";
+    }
     block->viewMode = 0;
 }
 
@@ -89,18 +104,15 @@ TEST_F(DrawingInMainFrame, BringingTheWindowForwardRefreshesItsDrawingsPlacement
     EXPECT_EQ(secondRecord->transformActive, 5) << "the other drawing's flag";
     EXPECT_EQ(PendingInputEvent(), kEventAttributesChanged);
 
-    HWND dialog = CreateWindowA("STATIC", "", WS_POPUP | WS_VISIBLE, 900, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(dialog, nullptr);
-    PboxPanel* panel = PboxGetPanel(0);
-    const HWND savedDialog = panel->dialog;
-    panel->dialog = dialog;
-    secondBlock->viewMode = 2;
-    ConsumeInputEvent();
-    EXPECT_TRUE(bringForward(secondFrame));
-    EXPECT_EQ(secondRecord->transformActive, 5) << "ignored while the panel is in use";
-    EXPECT_EQ(PendingInputEvent(), kEventNone);
-    panel->dialog = savedDialog;
-    DestroyWindow(dialog);
+    {
+        FloatingPanelInUse inUse;
+        ASSERT_NE(inUse.dialog, nullptr);
+        secondBlock->viewMode = 2;
+        ConsumeInputEvent();
+        EXPECT_TRUE(bringForward(secondFrame));
+        EXPECT_EQ(secondRecord->transformActive, 5) << "ignored while the panel is in use";
+        EXPECT_EQ(PendingInputEvent(), kEventNone);
+    }
     block->viewMode = 0;
     DestroyWindow(secondFrame);
 }
