@@ -1,8 +1,10 @@
 // Drawing files in the real program, answered as a user would: a drawing opened from the
 // command line shows its file, holds it against writers and is saved with command 4012; every
-// damaged file gives its message and leaves no window, name or lock behind and the file as it
-// was; a run killed after edits offers its timed backup at the next start, which reopens the
-// drawing once, untitled and modified, with every element.
+// damaged file gives its message and opens for reference with what could be read, holding
+// nothing, refusing to be saved over the file and leaving it as it was; a save as to an export
+// type keeps the drawing unsaved unless the exporter wrote the file; a picture with a drawing
+// beside it opens both when the user says so; a run killed after edits offers its timed backup
+// at the next start, which reopens the drawing once, untitled and modified, with every element.
 #include "GTest.h"
 
 #include <cstdio>
@@ -144,6 +146,14 @@ protected:
         return view;
     }
 
+    // A drawing of that many lines written as the file and opened from the command line: its
+    // view once loaded and locked (its block in block), null when none came.
+    HWND StartWithDrawing(const std::string& path, int lines, PDBINFO* block)
+    {
+        if (!WriteDrawing(path, lines) || !Start(path)) return nullptr;
+        return WaitForLockedView(block);
+    }
+
     bool ReadBlock(HWND view, PDBINFO* block) { return ReadViewBlock(program.ProcessId(), view, block); }
     int ElementCount(const PDBINFO& block) { return DrawingElementCount(program.ProcessId(), block); }
 
@@ -166,10 +176,8 @@ protected:
 TEST_F(DrawingFilesTest, CommandLineOpensTheDrawingLockedAndSaveWritesItAgain)
 {
     const std::string path = folder.File("plan.tcf");
-    ASSERT_TRUE(WriteDrawing(path, 3));
-    ASSERT_TRUE(Start(path));
     PDBINFO block;
-    HWND view = WaitForLockedView(&block);
+    HWND view = StartWithDrawing(path, 3, &block);
     ASSERT_NE(view, nullptr);
     EXPECT_NE(Caption(GetParent(view)).find(path), std::string::npos) << Caption(GetParent(view));
     EXPECT_STREQ(block.fileName, path.c_str());
@@ -242,18 +250,24 @@ TEST_F(DrawingFilesTest, OpenMessageOpensOnceActivatesAnOpenDrawingAndAnswersAFa
     EXPECT_TRUE(waitForActive(first)) << activeName();
     EXPECT_EQ(DrawingWindowCount(frame), 2);
 
-    // A damaged file: its message, answered as a user would, then the answer 0 and no window.
+    // A damaged file: its message, answered as a user would, then the answer 0 and a window
+    // that shows the file for reference only, leaving it free.
     SetWindowTextA(frame, "");
     PostMessageA(frame, WM_CAD_RUN_COMMAND, 5995, 0);
     const std::string message = AnswerBox(IDOK);
     EXPECT_NE(message, "<no box>");
     EXPECT_TRUE(WaitForCaption(frame, "OpenFile 0", 30000)) << Caption(frame);
-    EXPECT_EQ(DrawingWindowCount(frame), 2);
-    EXPECT_EQ(activeName().find(empty), std::string::npos) << activeName();
+    EXPECT_EQ(DrawingWindowCount(frame), 3);
+    EXPECT_NE(activeName().find(empty), std::string::npos) << activeName();
+    EXPECT_NE(activeName().find("(参照)"), std::string::npos) << activeName();
     EXPECT_TRUE(Writable(empty));
 }
 
-TEST_F(DrawingFilesTest, DamagedFilesOpenNothingHoldNothingAndStayAsTheyWere)
+// A damaged file, or one of a newer format, opens in a window for reference: the window shows
+// what the engine could read (nothing when the user would not read the newer file), its caption
+// says it is for reference, the file is not held, and saving it under its name is refused, so
+// the file stays as it was.
+TEST_F(DrawingFilesTest, DamagedFilesOpenForReferenceHoldNothingAndStayAsTheyWere)
 {
     const std::string good = folder.File("good.tcf");
     ASSERT_TRUE(WriteDrawing(good, 3));
@@ -294,14 +308,33 @@ TEST_F(DrawingFilesTest, DamagedFilesOpenNothingHoldNothingAndStayAsTheyWere)
         ASSERT_TRUE(Start(path)) << c.name;
         const std::string message = AnswerBox(c.answer);
         EXPECT_NE(message, "<no box>") << c.name;
-        // The start goes on; no window shows the file and nothing holds it.
-        for (HWND view = ActiveView(); view != nullptr; view = nullptr) {
-            PDBINFO block;
-            ASSERT_TRUE(ReadBlock(view, &block));
-            EXPECT_STRNE(block.fileName, path.c_str()) << c.name;
+        // The start goes on; a window shows the file for reference and nothing holds the file.
+        HWND view = nullptr;
+        PDBINFO block = {};
+        for (DWORD start = GetTickCount(); GetTickCount() - start < 20000; Sleep(50)) {
+            view = ActiveView();
+            if (view != nullptr && ReadBlock(view, &block) && std::string(block.fileName) == path) break;
         }
+        ASSERT_NE(view, nullptr) << c.name;
+        EXPECT_EQ(std::string(block.fileName), path) << c.name;
+        EXPECT_EQ(block.referenceMode, 1) << c.name;
+        EXPECT_EQ(block.fileLocked, 0) << c.name;
+        bool captioned = false;
+        for (DWORD start = GetTickCount(); !captioned && GetTickCount() - start < 10000; Sleep(50))
+            captioned = Caption(GetParent(view)).find("(参照)") != std::string::npos;
+        EXPECT_TRUE(captioned) << c.name << ": " << Caption(GetParent(view));
         EXPECT_TRUE(Writable(path)) << c.name;
         EXPECT_EQ(program.WaitForWindow("#32770", 300), nullptr) << c.name << ": a second box";
+        // Saving under its name is refused (by the dispatcher or by the save itself). The start
+        // gives an empty window beside it too (the open did not succeed): the drawing's window
+        // is brought forward first.
+        ASSERT_TRUE(WaitUntilResponsive(frame, 20000)) << c.name;
+        Send(frame, WM_CAD_ACTIVE_VIEW, reinterpret_cast<WPARAM>(view));
+        for (DWORD start = GetTickCount(); ActiveView() != view && GetTickCount() - start < 10000;) Sleep(50);
+        ASSERT_EQ(ActiveView(), view) << c.name;
+        PostMessageA(frame, WM_COMMAND, 4012, 0);
+        const std::string refusal = AnswerBox(IDOK);
+        EXPECT_NE(refusal.find("参照モードで開かれて"), std::string::npos) << c.name << ": " << refusal;
         Stop();
         EXPECT_EQ(ReadAll(path), c.bytes) << c.name;
         EXPECT_TRUE(SameTime(WriteTime(path), written)) << c.name;
@@ -375,10 +408,8 @@ TEST_F(DrawingFilesTest, SaveAsTypedNewNameWritesItAndMovesTheLock)
 {
     const std::string path = folder.File("plan.tcf");
     const std::string copy = folder.File("copy.tcf");
-    ASSERT_TRUE(WriteDrawing(path, 2));
-    ASSERT_TRUE(Start(path));
     PDBINFO block;
-    HWND view = WaitForLockedView(&block);
+    HWND view = StartWithDrawing(path, 2, &block);
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(block.fileLocked, 1);
 
@@ -404,10 +435,8 @@ TEST_F(DrawingFilesTest, SaveAsTypedNewNameWritesItAndMovesTheLock)
 TEST_F(DrawingFilesTest, SecondOpenerOpensTheHeldDrawingInReferenceMode)
 {
     const std::string path = folder.File("plan.tcf");
-    ASSERT_TRUE(WriteDrawing(path, 2));
-    ASSERT_TRUE(Start(path));
     PDBINFO block;
-    HWND view = WaitForLockedView(&block);
+    HWND view = StartWithDrawing(path, 2, &block);
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(block.fileLocked, 1);
 
@@ -439,6 +468,147 @@ TEST_F(DrawingFilesTest, SecondOpenerOpensTheHeldDrawingInReferenceMode)
     for (DWORD start = GetTickCount(); IsWindow(refusal) && GetTickCount() - start < 5000;) Sleep(20);
     CloseProgram(second, secondFrame);
     EXPECT_EQ(ElementsOfFile(path), 2);
+}
+
+// A save as a DXF or DWG file goes to the exporter of the type. The drawing counts as saved only
+// when the exporter really wrote the file: one that ran and wrote nothing (cancelled, failed)
+// leaves the drawing its name, its lock and its unsaved edits, and the user is told.
+TEST_F(DrawingFilesTest, SaveAsToAnExportTypeKeepsTheDrawingUnsavedUnlessTheFileWasWritten)
+{
+    CatalogueSwap catalogue{"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
+                            "<LumbraCmd><CmdGroup>\n"
+                            "<Test><dir>%EXECDIR%</dir><data>\n"
+                            "<item>AddLineCircle;線と円,5993,TestPlugin.dll /C:AddLineCircle</item>\n"
+                            "<item>DxfOut;DXF保存,5111,TestPlugin.dll /C:Echo</item>\n"
+                            "<item>DwgOut;DWG保存,5106,TestPlugin.dll /C:WriteFile</item>\n"
+                            "</data></Test>\n"
+                            "</CmdGroup></LumbraCmd>\n"};
+    ASSERT_TRUE(catalogue.Written());
+    const std::string path = folder.File("plan.tcf");
+    PDBINFO block;
+    HWND view = StartWithDrawing(path, 3, &block);
+    ASSERT_NE(view, nullptr);
+    PostMessageA(frame, WM_COMMAND, 5993, 0);
+    ASSERT_TRUE(WaitForCaption(frame, "AddLineCircle 5", 10000)) << Caption(frame);
+    ASSERT_TRUE(ReadBlock(view, &block));
+    ASSERT_EQ(block.modified, 1);
+
+    // The name typed into the save dialog, once the dialog has taken it and gone.
+    const auto saveAs = [this](const std::string& name) {
+        if (!SaveActiveDrawingAs(program, frame, name)) return false;
+        if (HWND dialog = WaitForDialog(program, "ファイルの保存", 500)) return WaitUntilGone(dialog, 20000);
+        return true;
+    };
+
+    // The exporter runs and writes nothing.
+    const std::string dxf = folder.File("plan.dxf");
+    ASSERT_TRUE(saveAs(dxf));
+    const std::string failure = AnswerBox(IDOK);
+    EXPECT_NE(failure.find("ファイルの保存に失敗しました"), std::string::npos) << failure;
+    EXPECT_EQ(GetFileAttributesA(dxf.c_str()), INVALID_FILE_ATTRIBUTES);
+    // The name comes back once the box is answered.
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(50)) {
+        ASSERT_TRUE(ReadBlock(view, &block));
+        if (std::string(block.fileName) == path && block.fileLocked == 1) break;
+    }
+    EXPECT_EQ(std::string(block.fileName), path) << "the drawing keeps its name";
+    EXPECT_EQ(block.modified, 1) << "and its unsaved edits";
+    EXPECT_EQ(block.fileLocked, 1) << "and its lock";
+    EXPECT_FALSE(Writable(path));
+    EXPECT_EQ(ElementsOfFile(path), 3) << "the drawing file as it was";
+
+    // The exporter writes the file: the edits are saved there.
+    const std::string dwg = folder.File("plan.dwg");
+    ASSERT_TRUE(saveAs(dwg));
+    for (DWORD start = GetTickCount(); block.modified != 0 && GetTickCount() - start < 20000; Sleep(50))
+        ASSERT_TRUE(ReadBlock(view, &block));
+    EXPECT_EQ(block.modified, 0);
+    EXPECT_NE(GetFileAttributesA(dwg.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(program.WaitForWindow("#32770", 300), nullptr) << "no failure shown";
+}
+
+// "dwgin.ini" of the program's data folder with link loading on, for one test.
+class LinkLoadingOn {
+public:
+    LinkLoadingOn() : m_path(ProgramFolder() + "SETTEI\\dwgin.ini")
+    {
+        m_hadFile = GetFileAttributesA(m_path.c_str()) != INVALID_FILE_ATTRIBUTES;
+        if (m_hadFile) m_saved = ReadAll(m_path);
+        m_written = WriteAll(m_path, "[TIFF]\r\nLINKLOAD=1\r\n");
+    }
+    ~LinkLoadingOn()
+    {
+        if (m_hadFile) WriteAll(m_path, m_saved);
+        else DeleteFileA(m_path.c_str());
+    }
+    bool Written() const { return m_written; }
+
+private:
+    std::string m_path, m_saved;
+    bool m_hadFile = false, m_written = false;
+};
+
+// A picture file opened with link loading on: with a drawing of the same name beside it the
+// user is asked whether to read both; "Yes" hands the drawing to its import and then the
+// picture to the raster command, "No" opens nothing. Without a drawing beside it the picture
+// opens in a window of its own. The commands see the picture-open switch (file service 3) set.
+TEST_F(DrawingFilesTest, APictureWithADrawingBesideItOpensBothWhenTheUserAgrees)
+{
+    CatalogueSwap catalogue{"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
+                            "<LumbraCmd><CmdGroup>\n"
+                            "<Test><dir>%EXECDIR%</dir><data>\n"
+                            "<item>DwgIn;DWG読込,5105,TestPlugin.dll</item>\n"
+                            "<item>RasterIn;ラスター読込,7800,TestPlugin.dll</item>\n"
+                            "</data></Test>\n"
+                            "</CmdGroup></LumbraCmd>\n"};
+    ASSERT_TRUE(catalogue.Written());
+    LinkLoadingOn linkLoading;
+    ASSERT_TRUE(linkLoading.Written());
+    const std::string picture = folder.File("scan.tif"), drawing = folder.File("scan.dwg");
+    const std::string alone = folder.File("alone.tif");
+    ASSERT_TRUE(WriteAll(picture, std::string("II*\0", 4)));
+    ASSERT_TRUE(WriteAll(drawing, "drawing beside the picture"));
+    ASSERT_TRUE(WriteAll(alone, std::string("II*\0", 4)));
+
+    const struct {
+        const char* name;
+        std::string path;
+        int answer;  // to the question; 0: none is asked
+        std::string trace;
+        int windows;
+    } cases[] = {
+        {"yes", picture, IDYES, "|File " + drawing + " switch 1|File " + picture + " switch 1", 0},
+        // Nothing opened: the start gives the empty drawing window it gives without a file.
+        {"no", picture, IDNO, "", 1},
+        {"picture alone", alone, 0, "|File " + alone + " switch 1", 1},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Start(c.path)) << c.name;
+        if (c.answer != 0) {
+            const std::string question = AnswerBox(c.answer);
+            EXPECT_NE(question.find("このイメージデータには図形データが存在します"), std::string::npos)
+                << c.name << ": " << question;
+        }
+        if (!c.trace.empty()) {
+            for (DWORD start = GetTickCount(); GetTickCount() - start < 20000; Sleep(50)) {
+                const std::string caption = Caption(frame);
+                if (caption.size() >= c.trace.size() && caption.compare(caption.size() - c.trace.size(), std::string::npos, c.trace) == 0)
+                    break;
+            }
+        }
+        ASSERT_TRUE(WaitUntilResponsive(frame, 20000)) << c.name;
+        const std::string caption = Caption(frame);
+        if (c.trace.empty()) {
+            EXPECT_EQ(caption.find("|File "), std::string::npos) << c.name << ": " << caption;
+        } else {
+            ASSERT_GE(caption.size(), c.trace.size()) << c.name << ": " << caption;
+            EXPECT_EQ(caption.substr(caption.size() - c.trace.size()), c.trace) << c.name;
+        }
+        for (DWORD start = GetTickCount(); DrawingWindowCount(frame) != c.windows && GetTickCount() - start < 10000;)
+            Sleep(50);
+        EXPECT_EQ(DrawingWindowCount(frame), c.windows) << c.name;
+        Stop();
+    }
 }
 
 // The open command's dialog opens a typed name; its "一覧" list opens a ticked drawing.

@@ -11,6 +11,7 @@
 #include "commands/CommandCatalog.h"
 #include "commands/SystemCommandDispatcher.h"
 #include "core/Dbcs.h"
+#include "drawing/DrawingOpen.h"
 #include "mainframe/MainFrame.h"
 #include "view/ViewTable.h"
 #include "MemoryProbe.h"
@@ -542,11 +543,20 @@ void* CopyGroupToDb(void* sourceDb, void* targetDb, void* head)
 // ---- drawing event commands ----
 
 namespace {
+int g_eventRunning = 0;
+
 LRESULT RunEventCommand(int id, LPARAM argument)
 {
-    return ExecuteSystemCommandNotified(Site().ActiveView(), static_cast<WPARAM>(id), argument);
+    // A nested event command (a save inside a close command) leaves the flag to the outer one.
+    const int outer = g_eventRunning;
+    g_eventRunning = 1;
+    const LRESULT result = ExecuteSystemCommandNotified(Site().ActiveView(), static_cast<WPARAM>(id), argument);
+    g_eventRunning = outer;
+    return result;
 }
 }  // namespace
+
+int IsDrawingEventRunning() { return g_eventRunning; }
 
 LRESULT RunDrawingEventCommand(void* block, int kind)
 {
@@ -606,15 +616,18 @@ int OpenDrawingByName(const char* name)
         site.ActivateView(view);
         return 1;
     }
-    // With the setting, the views nobody touched close behind the new one, and the running
-    // command survives their closing until the posted 2670 clears the switch again.
+    // With the setting, the views nobody touched close before and behind the new one (unless
+    // the plug-in asked to keep them, file service 1), and the running command survives their
+    // closing until the posted 2670 clears the switch again. Without it they stay.
     const bool closeUntouched = site.Settings().openClosesUntouched != 0;
+    SetCloseUntouchedOnOpen(closeUntouched ? 1 : 0);
     if (closeUntouched) site.SetKeepCommandOnClose(1);
     const int result = site.OpenDrawingFile(path.c_str());
     if (closeUntouched) {
-        site.CloseUntouchedViews();
+        if (DrawingOpenSwitch(1) != 1) site.CloseUntouchedViews();
         if (HWND main = site.MainWindow()) PostMessageA(main, WM_CAD_CLEAR_KEEP_CMD_ON_CLOSE, 0, 0);
     }
+    SetCloseUntouchedOnOpen(1);
     return result;
 }
 

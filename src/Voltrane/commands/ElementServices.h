@@ -73,6 +73,9 @@ void* CopyGroupToDb(void* sourceDb, void* targetDb, void* head);
 // 1 clears the save option of the drawing's views (block: a view's drawing block), 3 the close
 // command 6202 when the catalogue has one, 4 command 6203 with the main window on top.
 LRESULT RunDrawingEventCommand(void* block, int kind);
+// 1 while a drawing event command runs: the drawing views take no activation meanwhile, so the
+// command keeps working on the drawing it was started for.
+int IsDrawingEventRunning();
 
 // Drawings by file name.
 int OpenDrawingByName(const char* name);

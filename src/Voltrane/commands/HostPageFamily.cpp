@@ -117,7 +117,8 @@ BOOL CCadSysCmdPage::ProcessWindowMessage(HWND, UINT uMsg, WPARAM wParam, LPARAM
         if (db && p && PageOf(p) != 0) lResult = PageWord(PageOf(p), db, 1);
         break;
     case CADPAGE_TEST_VIEW_WINDOW:
-        lResult = lParam && site.ViewBlock(reinterpret_cast<HWND>(lParam)) ? 1 : 0;
+        // The test also brings the drawing's placement flag up to date with the view's mode.
+        lResult = site.PageService(CADPAGE_TEST_VIEW_WINDOW, lParam);
         break;
     case CADPAGE_COPY_PARAMS:
         if (p) lResult = ZUriElementParamCopy(reinterpret_cast<void*>(p->value1), reinterpret_cast<void*>(p->value2));

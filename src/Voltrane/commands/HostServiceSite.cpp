@@ -123,8 +123,8 @@ LRESULT CHostServiceSite::RunDrawingEventCommand(int type)
 {
     return ::RunDrawingEventCommand(ViewBlock(ActiveView()), type);
 }
-void CHostServiceSite::SetOpenSwitch(int, int) {}
-int CHostServiceSite::OpenSwitch(int) { return 0; }
+void CHostServiceSite::SetOpenSwitch(int which, int on) { SetDrawingOpenSwitch(which, on); }
+int CHostServiceSite::OpenSwitch(int which) { return DrawingOpenSwitch(which); }
 void CHostServiceSite::ClearUndo(void* database) { ::ClearUndo(database); }
 
 // The command line stays in the host's buffer until the next request.

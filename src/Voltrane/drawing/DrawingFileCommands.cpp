@@ -34,13 +34,14 @@ int SaveActiveDrawing(int mode)
 }
 
 // Command 4051: the drawing the copy command left in the user's folder goes into the paste
-// database, and the placing command takes it from there.
+// database, and the placing command takes it from there. The paste itself is that posted
+// command's: this one answers 0 whatever it did.
 int PasteCopiedDrawing(HWND context)
 {
-    if (GetActiveView() == nullptr) return 1;
+    if (GetActiveView() == nullptr) return 0;
     if (!WaitUntilCopyIsWritten(GetMainFrameWnd())) {
         FreeFileList();
-        return 1;
+        return 0;
     }
     const std::string base = ExpandPathMacros("%USER_LOCAL_APPDATA%$CopyPaste", false);
     std::string path;
@@ -53,7 +54,7 @@ int PasteCopiedDrawing(HWND context)
     if (path.empty()) {
         ShowSettingsMessage(GetMainFrameWnd(), "貼り付ける図形が選択されていません。「コピー選択」を実行してください。", "確認",
                             MB_OK | MB_ICONINFORMATION);
-        return 1;
+        return 0;
     }
     SetOpenRequestFlag(1);
     if (LoadFileIntoPasteDb(context, path.c_str(), nullptr, nullptr) == 1) {
@@ -62,7 +63,7 @@ int PasteCopiedDrawing(HWND context)
         PostMessageA(main, WM_COMMAND, kPastePlacementCommand, 0);
     }
     FreeFileList();
-    return 1;
+    return 0;
 }
 
 void RestartBackupTimer() { GetCadFileBackup().RestartTimer(); }

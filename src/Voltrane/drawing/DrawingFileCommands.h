@@ -5,7 +5,8 @@
 #include <windows.h>
 
 // The built-in commands 4000 (new drawing), 4021 (drawing information), 4001 (open), 4002 (save as), 4012 (save), 4013 (delete files),
-// 4027 (place a drawing) and 4051 (paste the copied drawing); 1 when the id is one of them.
+// 4027 (place a drawing) and 4051 (paste the copied drawing); the command's answer: 0 for 4051
+// (the placing command it posts does the paste) and for an id that is none of them, else 1.
 int RunDrawingFileCommand(HWND context, int id);
 
 // Before a paste: while the copy command is still writing its file ([COPY_SELECT] "FileWriting"

@@ -29,7 +29,10 @@ constexpr int kMessageLoadFailed = 1004;
 constexpr int kMessageNewerVersion = 1008;
 constexpr int kMessageReferenceMode = 7222;
 constexpr int kMessageWarningCaption = 7380;
+constexpr int kMessagePictureHasDrawing = 7212;
+constexpr int kMessageFileReadCaption = 7281;
 constexpr int kRasterOpenCommand = 7800;
+constexpr int kDwgImportCommand = 5105;
 
 int Box(const char* text, const char* caption, UINT flags)
 {
@@ -49,6 +52,18 @@ void ClearStatusText()
         SendMessageA(bar, WM_USER, 1, reinterpret_cast<LPARAM>(" "));
         SendMessageA(bar, WM_USER, 2, 0);
     }
+}
+
+// The path with the extension of its file name (from the last ".") replaced by the given one
+// (".tcf"); a name without one gets it appended. False when the result does not fit.
+bool WithExtension(const char* path, const char* extension, char* out, size_t size)
+{
+    if (path == nullptr || DbcsCopy(out, size, path) != std::strlen(path)) return false;
+    const size_t separator = DbcsFindLastSeparator(out, std::strlen(out));
+    char* dot = std::strrchr(out, '.');
+    if (dot != nullptr && (separator == static_cast<size_t>(-1) || dot > out + separator)) *dot = '\0';
+    const size_t stem = std::strlen(out);
+    return DbcsAppend(out, size, extension) == stem + std::strlen(extension);
 }
 
 // Takes a window that was made for a file back out: no name, no lock, no prompt.
@@ -72,36 +87,44 @@ int LoadEngineFile(const char* path, int type, void* db, uint32_t* flags)
     return type == kFileTypeOtcf ? ZUriLoadFileOfCWU(path, db, flags) : ZUriLoadFileOfCWX(path, db, flags);
 }
 
-// Loads the file into the new window. true when the drawing loaded cleanly; false after the
-// message of the failure was shown (or the newer-version question answered "No").
-bool LoadIntoWindow(const char* path, int type, void* db)
+// How the load of a file into its new window went.
+enum class LoadOutcome {
+    Clean,     // loaded as it was written
+    Newer,     // a file of a newer format version, read anyway at the user's word
+    Damaged,   // the load reported a problem (shown): the window keeps what the engine loaded
+    Declined,  // the user would not read a newer file: the window stays empty
+};
+
+// Loads the file into the new window; every problem is shown (and logged) here.
+LoadOutcome LoadIntoWindow(const char* path, int type, void* db)
 {
     uint32_t flags = 0;
     if (LoadEngineFile(path, type, db, &flags) == 1) {
         if (const char* message = LoadFlagMessage(flags, LoadMessageOrder::OpenLoaded)) {
             ReportLoadFailure(path, message);
-            return false;
+            return LoadOutcome::Damaged;
         }
-        return true;
+        return LoadOutcome::Clean;
     }
     if (flags != kLoadFlagNewerVersion) {
         const char* message = LoadFlagMessage(flags, LoadMessageOrder::OpenFailed);
         ReportLoadFailure(path, message != nullptr ? message : GetMessageText(kMessageLoadFailed));
-        return false;
+        return LoadOutcome::Damaged;
     }
     WriteSystemLogText(0, "Warning", "ファイルバージョンが新しいフォーマットになっています");
-    if (Box(GetMessageText(kMessageNewerVersion), "LoadingError", MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+    if (Box(GetMessageText(kMessageNewerVersion), "LoadingError", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return LoadOutcome::Declined;
     flags = kLoadFlagNewerVersion;
     if (LoadEngineFile(path, type, db, &flags) != 1) {
         ReportLoadFailure(path, GetMessageText(kMessageLoadFailed));
-        return false;
+        return LoadOutcome::Damaged;
     }
     if (flags != 0) {
         const char* message = LoadFlagMessage(flags, LoadMessageOrder::OpenLoaded);
         ReportLoadFailure(path, message != nullptr ? message : GetMessageText(kMessageLoadFailed));
-        return false;
+        return LoadOutcome::Damaged;
     }
-    return true;
+    return LoadOutcome::Newer;
 }
 
 // What the window takes from the loaded drawing: layer masks and the current layer.
@@ -139,7 +162,9 @@ int OpenEngineDrawing(HWND context, const char* path, int type)
     if (block == nullptr || block->engineDb == nullptr) {
         if (view != nullptr) DiscardDrawingWindow(view);
         WriteSystemLogText(0, "Error", "図面ウィンドウを作成できません");
-        return 0;
+        // Callers take 0 for a file that could not be read; there is nothing wrong with this
+        // one, and the failure is in the log.
+        return 1;
     }
     auto* record = static_cast<EngineDbRecord*>(block->engineDb);
     record->drawingBlock = block;
@@ -150,11 +175,12 @@ int OpenEngineDrawing(HWND context, const char* path, int type)
     if (!lockable && GetCadSystem().config.bNoLoadErrMsg == 0 && GetCadSystem().GetStartMode() == 0)
         Box(GetMessageText(kMessageReferenceMode), GetMessageText(kMessageWarningCaption), MB_OK | MB_ICONWARNING);
 
-    if (!LoadIntoWindow(path, type, block->engineDb)) {
-        DiscardDrawingWindow(view);
-        return 0;
-    }
-    if (lockable) LockDrawingFile(block);
+    const LoadOutcome outcome = LoadIntoWindow(path, type, block->engineDb);
+    // A window that does not hold the file as it was written must never be saved over it: a
+    // damaged file would lose what the engine could not read, a newer one its format, and a
+    // file the user chose not to read everything. Such a window opens for reference (its
+    // caption says so) and leaves the file free; a save needs a new name.
+    if (lockable && outcome == LoadOutcome::Clean) LockDrawingFile(block);
     else block->referenceMode = 1;
 
     TakeLoadedLayers(block);
@@ -167,7 +193,7 @@ int OpenEngineDrawing(HWND context, const char* path, int type)
     record->drawingBlock = nullptr;
     if (HWND bar = GetStatusBarWnd()) SendMessageA(bar, WM_USER, 5, GetViewElementCount(view));
     RefreshToolPanelPaperAndScale();
-    return 1;
+    return outcome == LoadOutcome::Damaged ? 0 : 1;
 }
 
 // A picture file: a new window whose name is the picture's with ".tcf", filled by the raster
@@ -217,9 +243,7 @@ int OpenRasterDrawing(HWND context, const char* path)
         return 0;
     }
     char name[MAX_PATH] = {};
-    DbcsCopy(name, sizeof name, path);
-    if (char* dot = std::strrchr(name, '.')) *dot = '\0';
-    DbcsAppend(name, sizeof name, ".tcf");
+    WithExtension(path, ".tcf", name, sizeof name);
     DbcsCopy(block->fileName, sizeof block->fileName, name);
     block->untitledNumber = 0;
     FitViewToPaper();
@@ -233,7 +257,69 @@ int OpenRasterDrawing(HWND context, const char* path)
     return 1;
 }
 
+// The open's switches. Close-untouched: an open first closes the drawing windows nobody has
+// used (no name, not modified, no element); the drawing-open service holds it off for one open.
+// The two open switches are the plug-ins' (set and read through the file service): the first,
+// set by a plug-in, keeps the untouched windows open behind a drawing it opens by name; the
+// second tells the import and raster commands that a picture file is being opened.
+struct OpenSwitches {
+    int closeUntouched = 1;
+    int keepUntouched = 0;
+    int pictureOpen = 0;
+};
+
+OpenSwitches& Switches()
+{
+    static OpenSwitches switches;
+    return switches;
+}
+
+// The commands that start a picture file read the switches as "a picture is being opened".
+void MarkPictureOpen()
+{
+    Switches().keepUntouched = 0;
+    Switches().pictureOpen = 1;
+}
+
+// A picture file. With link loading on and a drawing of the same name beside it (".dwg"), the
+// user may have both: the drawing through its import command and the picture over it.
+int OpenPictureFile(HWND context, const char* path)
+{
+    char drawing[MAX_PATH] = {};
+    if (IsTiffLinkLoadOn() && WithExtension(path, ".dwg", drawing, sizeof drawing) && IsFileReadable(drawing)) {
+        if (Box(GetMessageText(kMessagePictureHasDrawing), GetMessageText(kMessageFileReadCaption),
+                MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return 0;
+        MarkPictureOpen();
+        // The import library's failure was shown; without the drawing there is nothing to lay the
+        // picture over.
+        const int imported = RunCommandLibraryOnce(kDwgImportCommand, drawing);
+        if (HWND bar = GetStatusBarWnd()) UpdateWindow(bar);
+        const int result = imported != 0 ? LoadLinkedTiffImage(drawing, 1) : 0;
+        ClearStatusText();
+        return result;
+    }
+    MarkPictureOpen();
+    return OpenRasterDrawing(context, path);
+}
+
 }  // namespace
+
+void SetCloseUntouchedOnOpen(int on) { Switches().closeUntouched = on; }
+int IsCloseUntouchedOnOpen() { return Switches().closeUntouched; }
+
+void SetDrawingOpenSwitch(int which, int on)
+{
+    if (which == 1) Switches().keepUntouched = on;
+    if (which == 2) Switches().pictureOpen = on;
+}
+
+int DrawingOpenSwitch(int which)
+{
+    if (which == 1) return Switches().keepUntouched;
+    if (which == 2) return Switches().pictureOpen;
+    return 0;
+}
 
 int ImportCommandOfType(int type)
 {
@@ -253,6 +339,7 @@ int OpenDrawingFile(HWND context, const char* path)
     const int type = GetDrawingFileType(path);
     if (IsEngineFileType(type)) {
         WriteSystemLog(2, "Open File", "%s", path != nullptr ? path : "");
+        if (Switches().closeUntouched == 1) CloseUntouchedViews();
         if (path == nullptr || path[0] == '\0') return 0;
         if (IsViewTableFull()) {
             WriteSystemLogText(0, "Warning", "これ以上ウィンドウは開けません");
@@ -265,7 +352,7 @@ int OpenDrawingFile(HWND context, const char* path)
         ClearStatusText();
         return 1;
     }
-    if (type == kFileTypeTif) return OpenRasterDrawing(context, path);
+    if (type == kFileTypeTif) return OpenPictureFile(context, path);
     ClearStatusText();
     char text[400];
     std::snprintf(text, sizeof text, "%s\nファイルは、図面と認識できません。", path != nullptr ? path : "");
@@ -294,11 +381,7 @@ int LoadLinkedTiffImage(const char* drawingPath, int noPrompt)
 {
     if (!IsTiffLinkLoadOn() || drawingPath == nullptr) return 1;
     char image[MAX_PATH] = {};
-    DbcsCopy(image, sizeof image, drawingPath);
-    const size_t separator = DbcsFindLastSeparator(image, std::strlen(image));
-    char* dot = std::strrchr(image, '.');
-    if (dot != nullptr && (separator == static_cast<size_t>(-1) || dot > image + separator)) *dot = '\0';
-    if (DbcsAppend(image, sizeof image, ".tif") + 1 >= sizeof image) return 1;
+    if (!WithExtension(drawingPath, ".tif", image, sizeof image)) return 1;
     HANDLE file = CreateFileA(image, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return 1;
     CloseHandle(file);

@@ -1,7 +1,8 @@
 // Opening drawing files. The engine's own formats load into the database of a new drawing
-// window; foreign formats go to the import command of their plug-in. A file that cannot be
-// loaded cleanly opens nothing: its message is shown and no window, name or lock stays behind,
-// so that no later save can write an empty or half-read drawing over it.
+// window; foreign formats go to the import command of their plug-in, pictures to the raster
+// plug-in. A file the engine cannot load cleanly still opens, with whatever the engine read,
+// in reference mode: its message is shown, the file is not held, and no save can write over it
+// under its own name.
 #pragma once
 
 #include <windows.h>
@@ -9,8 +10,19 @@
 #include <cstdint>
 
 // Opens the file in a new window, or activates the window that already shows it. 1 when a
-// window shows the file afterwards (or its import command ran), 0 when nothing was opened.
+// window shows the file afterwards (or its import command ran); 0 when nothing was opened or
+// the window shows a damaged file.
 int OpenDrawingFile(HWND context, const char* path);
+
+// Whether an open of an engine file first closes the drawing windows nobody has used (no name,
+// not modified, no element): 1 normally; the drawing-open service sets it for one open.
+void SetCloseUntouchedOnOpen(int on);
+int IsCloseUntouchedOnOpen();
+// The two open switches that plug-ins set and read through the file service: 1 keeps the
+// untouched windows open behind a drawing a plug-in opens by name (set and cleared by
+// plug-ins); 2 is set when a picture file is opened, for the commands that read it in.
+void SetDrawingOpenSwitch(int which, int on);
+int DrawingOpenSwitch(int which);
 
 // The command that imports files of a foreign type, 0 for none.
 int ImportCommandOfType(int type);

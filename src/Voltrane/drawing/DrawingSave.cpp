@@ -170,6 +170,44 @@ int WriteEngineFile(HWND view, PDBINFO* block, const char* path, int type, uint3
     return result;
 }
 
+// What a file looked like before a plug-in's export: whether it was there, when it was last
+// written and its size.
+struct FileStamp {
+    bool exists = false;
+    FILETIME written = {};
+    DWORD sizeLow = 0, sizeHigh = 0;
+};
+
+FileStamp StampOf(const char* path)
+{
+    FileStamp stamp;
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return stamp;
+    stamp.exists = true;
+    stamp.written = data.ftLastWriteTime;
+    stamp.sizeLow = data.nFileSizeLow, stamp.sizeHigh = data.nFileSizeHigh;
+    return stamp;
+}
+
+// Whether the file was written since the stamp was taken.
+bool WrittenSince(const char* path, const FileStamp& before)
+{
+    const FileStamp now = StampOf(path);
+    if (!now.exists) return false;
+    return !before.exists || CompareFileTime(&now.written, &before.written) != 0 || now.sizeLow != before.sizeLow ||
+           now.sizeHigh != before.sizeHigh;
+}
+
+// DXF and DWG go to the export command of their plug-in. That the command ran says nothing of
+// the file (the user may have cancelled the exporter's own dialog, or it failed): the export
+// counts only when the file was written. 1 written, else 0.
+int ExportWithPlugin(const char* path, int type)
+{
+    const FileStamp before = StampOf(path);
+    if (StartPluginCommand(type == kFileTypeDxf ? kDxfExportCommand : kDwgExportCommand, path) != 1) return 0;
+    return WrittenSince(path, before) ? 1 : 0;
+}
+
 }  // namespace
 
 SaveDialogRunner SetSaveDialogRunner(SaveDialogRunner runner)
@@ -258,7 +296,7 @@ int WriteDrawingFile(HWND view, char* path)
             return 0;
         }
     } else {
-        result = StartPluginCommand(type == kFileTypeDxf ? kDxfExportCommand : kDwgExportCommand, path);
+        result = ExportWithPlugin(path, type);
     }
 
     if (result == 1) {

@@ -285,22 +285,7 @@ CSnapWin& GetSnapWin()
     return window;
 }
 
-CCursorMsgWin& GetCursorMessageWindow(int kind)
-{
-    static CCursorMsgWin message(CCursorMsgWin::kMessage);
-    static CCursorMsgWin grid(CCursorMsgWin::kGrid);
-    return kind == CCursorMsgWin::kGrid ? grid : message;
-}
-
 namespace {
-
-void HideMessages()
-{
-    GetCursorMessageWindow(CCursorMsgWin::kMessage).Hide();
-    GetCursorMessageWindow(CCursorMsgWin::kGrid).Hide();
-    Messages().text.clear();
-    Messages().mode = 0;
-}
 
 // The point a running command hands with 8001 (x, y, z); null when lParam holds none.
 const double* CommandPoint(LPARAM lParam)
@@ -317,53 +302,88 @@ const char* CommandText(LPARAM lParam)
 
 }  // namespace
 
-void UpdateCursorMessagesOnMove()
+void CViewCursorMessages::Create(HWND view)
+{
+    m_message.Create(view);
+    m_grid.Create(view);
+}
+
+void CViewCursorMessages::Destroy()
+{
+    for (CCursorMsgWin* window : {&m_message, &m_grid}) {
+        window->Hide();
+        if (HWND handle = window->Window()) ::DestroyWindow(handle);
+    }
+}
+
+void CViewCursorMessages::HideAll()
+{
+    m_message.Hide();
+    m_grid.Hide();
+    Messages().text.clear();
+    Messages().mode = 0;
+}
+
+void CViewCursorMessages::OnMouseMove()
 {
     const MessageState& m = Messages();
     if (m.mode == 10) {
-        GetCursorMessageWindow(CCursorMsgWin::kMessage).Update(nullptr);
+        if (IsGridSnapKeyHeld()) m_message.Update(nullptr);
+        else m_message.Hide();
     } else if (m.mode == 1) {
         if (IsGridSnapKeyHeld()) {
-            GetCursorMessageWindow(CCursorMsgWin::kMessage).Update(nullptr);
-            GetCursorMessageWindow(CCursorMsgWin::kGrid).Update(nullptr);
+            m_message.Update(nullptr);
+            m_grid.Update(nullptr);
+        } else if (m.gridMessage == 1) {
+            m_message.Update(nullptr);
+            m_grid.Hide();
         } else {
-            if (!m.gridMessage) GetCursorMessageWindow(CCursorMsgWin::kMessage).Hide();
-            GetCursorMessageWindow(CCursorMsgWin::kGrid).Hide();
+            m_message.Hide();
+            m_grid.Hide();
         }
     }
 }
 
-void HandleCursorMessageCommand(HWND, WPARAM wParam, LPARAM lParam)
+void CViewCursorMessages::OnMouseLeave()
+{
+    const int mode = Messages().mode;
+    if (mode == 1) {
+        m_message.Hide();
+        m_grid.Hide();
+    } else if (mode == 10) {
+        m_message.Hide();
+    }
+}
+
+void CViewCursorMessages::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const int id = LOWORD(wParam), code = HIWORD(wParam);
-    CCursorMsgWin& first = GetCursorMessageWindow(CCursorMsgWin::kMessage);
-    CCursorMsgWin& second = GetCursorMessageWindow(CCursorMsgWin::kGrid);
     if (id == 8000) {
         if (code == 1) {
             Messages().text = CommandText(lParam);
             Messages().mode = 10;
-            first.SetPlacement(1);
+            m_message.SetPlacement(1);
             GetViewGridSnap().keyRequired = 0;
             SetViewGridSnapOrigin(nullptr);
-            second.Hide();
-            first.Update(nullptr);
+            m_grid.Hide();
+            m_message.Update(nullptr);
         } else if (code == 0) {
-            HideMessages();
+            HideAll();
         }
         return;
     }
     if (id != 8001) return;
     switch (code) {
-    case 0: HideMessages(); return;
+    case 0: HideAll(); return;
     case 1:
         Messages().text = CommandText(lParam);
         Messages().mode = 1;
-        first.SetPlacement(0);
+        m_message.SetPlacement(0);
         GetViewGridSnap().keyRequired = 1;
         return;
     case 10:
         SetViewGridSnapOrigin(nullptr);
-        second.Hide();
+        m_grid.Hide();
         return;
     case 11:
         if (const double* point = CommandPoint(lParam)) SetViewGridSnapOrigin(point);

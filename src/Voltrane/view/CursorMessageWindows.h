@@ -1,6 +1,7 @@
 // The small pop-ups that follow the cursor over a drawing view: the running command's message
-// and its command-grid position (CCursorMsgWin, driven by the view's WM_COMMAND 8000 and 8001),
-// and the name of the snap point found at the cursor (CSnapWin, one for the process).
+// and its command-grid position (CCursorMsgWin, two of each view's own, driven by the view's
+// WM_COMMAND 8000 and 8001), and the name of the snap point found at the cursor (CSnapWin, one
+// for the process). What the running command shows is one state for all views.
 #pragma once
 
 #include <windows.h>
@@ -62,7 +63,25 @@ private:
 };
 
 CSnapWin& GetSnapWin();
-// The two message windows of the views, and the message state of the running command.
-CCursorMsgWin& GetCursorMessageWindow(int kind);
-// Called on every mouse move over the active view: the message windows follow the cursor.
-void UpdateCursorMessagesOnMove();
+
+// A view's two message windows: the command's message and its command-grid position.
+class CViewCursorMessages {
+public:
+    // Made when the view is made, owned by it.
+    void Create(HWND view);
+    void Destroy();
+    // WM_COMMAND 8000 and 8001 of the view: what the running command shows.
+    void OnCommand(WPARAM wParam, LPARAM lParam);
+    // A mouse move over the view: the windows follow the cursor, as the snap key allows.
+    void OnMouseMove();
+    // The mouse left the view: the windows that follow it go.
+    void OnMouseLeave();
+    const CCursorMsgWin& Message() const { return m_message; }
+    const CCursorMsgWin& Grid() const { return m_grid; }
+
+private:
+    void HideAll();
+
+    CCursorMsgWin m_message{CCursorMsgWin::kMessage};
+    CCursorMsgWin m_grid{CCursorMsgWin::kGrid};
+};

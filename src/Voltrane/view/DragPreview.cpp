@@ -335,13 +335,11 @@ int DrawTransformPreview(const double* base, const double* target, double angle,
         first = false;
         views.push_back(target);
     });
+    // An erase redraws the pending preview and leaves it pending: the next rubber-band step draws
+    // it once more, as a plug-in that erases with this call expects.
     if (erase <= 0) {
         p.count = drawn;
         p.shownIn = views;
-    } else {
-        // What was pending is erased now: a later rubber-band step must not draw it again.
-        p.count = 0;
-        p.shownIn.clear();
     }
     return 1;
 }
@@ -369,6 +367,7 @@ int ErasePendingTransformPreview()
     const PreviewParameters saved = p;
     DrawTransformPreview(saved.base, saved.target, saved.angle, saved.scale, 1, saved.mark, saved.view);
     p.count = 0;
+    p.shownIn.clear();
     return 1;
 }
 

@@ -82,6 +82,16 @@ void LeavePageLayout(HWND view, PDBINFO* block)
     }
 }
 
+// The cells in their 3 x 3 grid, each a third of the client area and `extraWidth` pixels
+// wider (1 when the cells are made, 2 when a resized view places them again) and one taller.
+void PlaceCells(HWND view, int width, int height, int extraWidth)
+{
+    for (HWND cell = GetFirstLayoutCell(view); cell; cell = GetNextLayoutCell(cell)) {
+        const int index = CellIndex(cell);
+        ::MoveWindow(cell, index % 3 * width / 3, index / 3 * height / 3, width / 3 + extraWidth, height / 3 + 1, TRUE);
+    }
+}
+
 void EnterPageLayout(HWND view, PDBINFO* block)
 {
     SetStyleBits(view, WS_VSCROLL, WS_HSCROLL);
@@ -93,7 +103,7 @@ void EnterPageLayout(HWND view, PDBINFO* block)
         if (cell == nullptr) continue;
         ::SetWindowLongPtrA(cell, 4, index);
     }
-    PlaceLayoutCells(view, client.right, client.bottom);
+    PlaceCells(view, client.right, client.bottom, 1);
     for (HWND cell = GetFirstLayoutCell(view); cell; cell = GetNextLayoutCell(cell)) ::ShowWindow(cell, SW_SHOW);
     block->pageLayout = 1;
     block->layoutGroup = 0;
@@ -164,13 +174,7 @@ void RequestLayoutRecheck() { g_recheck = 1; }
 int IsLayoutRecheckRequested() { return g_recheck; }
 void ClearLayoutRecheckRequest() { g_recheck = 0; }
 
-void PlaceLayoutCells(HWND view, int width, int height)
-{
-    for (HWND cell = GetFirstLayoutCell(view); cell; cell = GetNextLayoutCell(cell)) {
-        const int index = CellIndex(cell);
-        ::MoveWindow(cell, index % 3 * width / 3, index / 3 * height / 3, width / 3 + 1, height / 3 + 1, TRUE);
-    }
-}
+void PlaceLayoutCells(HWND view, int width, int height) { PlaceCells(view, width, height, 2); }
 
 int TogglePageLayoutView(HWND view)
 {
@@ -224,6 +228,7 @@ void CellPaint(HWND cell, PDBINFO* block, int n)
             drawBlock.filterLayer = GetLayoutCellLayer(block, n);
         }
         ZUriDraw(db, &drawBlock);
+        DrawScratchOverlays(db, drawBlock, nullptr, false);
     }
     char caption[300];
     GetLayoutCellCaption(block, n, caption, sizeof caption);

@@ -14,6 +14,7 @@
 #include "core/ProgramPaths.h"
 #include "core/StartupSeams.h"
 #include "core/SystemLog.h"
+#include "dialogs/Calculator.h"
 #include "mainframe/MainFrame.h"
 #include "view/ElementDrawing.h"
 #include "view/FloatingViewPicture.h"
@@ -200,6 +201,10 @@ LRESULT CALLBACK LayoutViewWndProc(HWND window, UINT message, WPARAM wParam, LPA
         return 0;
     case WM_ACTIVATE:
         return 0;
+    case WM_MOUSEACTIVATE:
+        // An open calculator keeps the focus: the click neither activates nor counts here.
+        if (IsCalculatorOpen()) return MA_NOACTIVATEANDEAT;
+        break;
     case WM_PAINT:
         Paint(window);
         return 0;
@@ -214,6 +219,7 @@ LRESULT CALLBACK LayoutViewWndProc(HWND window, UINT message, WPARAM wParam, LPA
         AppendTypedChar(window, static_cast<int>(wParam));
         return 0;
     case WM_LBUTTONDOWN: {
+        if (IsCalculatorOpen()) return 0;
         EraseIfAccepted();
         ::SetCapture(window);
         const POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
@@ -231,7 +237,7 @@ LRESULT CALLBACK LayoutViewWndProc(HWND window, UINT message, WPARAM wParam, LPA
         }
         return 0;
     case WM_LBUTTONUP:
-        if (!s.dragging) return 0;
+        if (!s.dragging || IsCalculatorOpen()) return 0;
         ::ReleaseCapture();
         if (HWND main = GetMainFrameWnd()) ::SetActiveWindow(main);
         s.dragging = false;

@@ -5,6 +5,7 @@
 #include "commands/InputEvent.h"
 #include "core/CadSystem.h"
 #include "core/StartupSeams.h"
+#include "dialogs/Calculator.h"
 #include "mainframe/MainFrame.h"
 #include "view/ElementDrawing.h"
 #include "view/FloatingViewPicture.h"
@@ -104,6 +105,10 @@ LRESULT CALLBACK LoupeViewWndProc(HWND window, UINT message, WPARAM wParam, LPAR
         return 0;
     case WM_ACTIVATE:
         return 0;
+    case WM_MOUSEACTIVATE:
+        // An open calculator keeps the focus: the click neither activates nor counts here.
+        if (IsCalculatorOpen()) return MA_NOACTIVATEANDEAT;
+        break;
     case WM_NCMOUSEMOVE:
         EraseActiveRubberBand();
         break;
@@ -131,9 +136,10 @@ LRESULT CALLBACK LoupeViewWndProc(HWND window, UINT message, WPARAM wParam, LPAR
         if (PointAt(window, lParam)) RaiseInputEvent(kEventCursorMoved);
         return 0;
     case WM_LBUTTONDOWN:
-        if (PointAt(window, lParam)) RaiseInputEvent(kEventPoint);
+        if (!IsCalculatorOpen() && PointAt(window, lParam)) RaiseInputEvent(kEventPoint);
         return 0;
     case WM_LBUTTONUP:
+        if (IsCalculatorOpen()) return 0;
         if (HWND frame = GetMainFrameWnd()) ::SetActiveWindow(frame);
         return 0;
     default:

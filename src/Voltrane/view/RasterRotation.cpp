@@ -216,12 +216,9 @@ int ApplyRasterTurn(RasterAttachment* a, int turn)
     a->bitmapWidth = nw;
     a->bitmapHeight = nh;
     if (turn != kRasterTurnHalf) {
-        // A picture that is not square turns about its centre, not its corner.
-        const double centreX = a->left + a->widthMm / 2, centreY = a->top - a->heightMm / 2;
+        // The picture keeps its top-left corner: it stays where it was placed.
         std::swap(a->widthMm, a->heightMm);
         std::swap(a->factorX, a->factorY);
-        a->left = centreX - a->widthMm / 2;
-        a->top = centreY + a->heightMm / 2;
     }
     return 1;
 }

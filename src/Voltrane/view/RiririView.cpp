@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "commands/CommandCatalog.h"
+#include "commands/CommandControlMessages.h"
+#include "commands/ElementServices.h"
 #include "commands/InputEvent.h"
 #include "commands/InputWaitLoop.h"
 #include "commands/LinkTags.h"
@@ -12,13 +14,13 @@
 #include "core/ConfigData.h"
 #include "core/LocalSettings.h"
 #include "drawing/CadDatabase.h"
+#include "drawing/PageOperations.h"
 #include "mainframe/FrameServices.h"
 #include "panels/RightMenu.h"
 #include "mainframe/MainFrame.h"
 #include "view/ViewCommands.h"
 #include "view/ViewCoordinates.h"
 #include "view/ViewPaint.h"
-#include "view/CursorMessageWindows.h"
 #include "view/DragPreview.h"
 #include "view/LayoutCells.h"
 #include "view/LoupeView.h"
@@ -209,6 +211,7 @@ LRESULT CRiririView::OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled)
         ::SendMessageA(::GetParent(m_hWnd), WM_COMMAND, MAKEWPARAM(1051, 0xFF), 0);
         m_edgeZone = 255;
     }
+    m_cursorMessages.Create(m_hWnd);
     bHandled = FALSE;
     return 0;
 }
@@ -217,6 +220,7 @@ LRESULT CRiririView::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled)
 {
     // A temporary database based on this view, and the overlays bound to it, go with it.
     OnDrawingWindowClosed(m_hWnd);
+    m_cursorMessages.Destroy();
     delete m_surface;
     m_surface = nullptr;
     bHandled = FALSE;
@@ -332,7 +336,7 @@ LRESULT CRiririView::OnCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL& bHandle
         break;
     case kViewCmdCursorMessage:
     case kViewCmdCommandGrid:
-        HandleCursorMessageCommand(m_hWnd, wParam, lParam);
+        m_cursorMessages.OnCommand(wParam, lParam);
         break;
     default:
         break;
@@ -530,12 +534,20 @@ LRESULT CRiririView::OnMouseLeave(UINT, WPARAM, LPARAM, BOOL&)
     m_hoverArmed = false;
     m_haveLastMove = false;
     m_cursor.Update(false);
+    m_cursorMessages.OnMouseLeave();
     g_mouse.lastLeftView = m_hWnd;
     return 0;
 }
 
 LRESULT CRiririView::OnSetFocus(UINT, WPARAM, LPARAM, BOOL& bHandled)
 {
+    // While a command's floating panel is in use, keys belong to that panel.
+    if (HWND dialog = GetCommandControlServices().AppPanelDialogInUse()) {
+        if (::IsWindow(dialog)) {
+            ::SetFocus(dialog);
+            return 0;
+        }
+    }
     // Every other view forgets its cross-hair: only the view with the focus shows one.
     if (HWND client = GetMdiClientWnd()) {
         for (HWND frame = ::GetWindow(client, GW_CHILD); frame != nullptr; frame = ::GetWindow(frame, GW_HWNDNEXT)) {
@@ -602,7 +614,7 @@ void CRiririView::HandleMouseMove(WPARAM wParam, LPARAM lParam)
     POINT screen;
     GetCursorPos(&screen);
     TrackInnerAreaCapture(m_hWnd, screen);
-    UpdateCursorMessagesOnMove();
+    m_cursorMessages.OnMouseMove();
 }
 
 LRESULT CRiririView::OnLeftDown(UINT message, WPARAM wParam, LPARAM lParam, BOOL&)
@@ -640,6 +652,8 @@ LRESULT CRiririView::OnLeftUp(UINT, WPARAM, LPARAM, BOOL&)
     if (!PtInRect(&frameRect, screen)) return 0;
     if (FrameCloseRightMenu()) return 0;
     if (GetActiveView() != m_hWnd) return 0;
+    // The click's command draws next: the exclusive-or cross-hair must not be in its way.
+    m_cursor.Update(false);
     g_mouse.buttonBits ^= 1;
     PDBINFO* block = Block();
     if (block != nullptr && block->referenceMode) {
@@ -750,6 +764,8 @@ LRESULT CRiririView::OnMouseActivate(UINT, WPARAM, LPARAM, BOOL& bHandled)
 
 LRESULT CRiririView::OnMdiActivate(HWND deactivated, HWND activated)
 {
+    // The floating panel and a drawing event command keep working on the drawing they began with.
+    if (GetCommandControlServices().AppPanelDialogInUse() != nullptr || IsDrawingEventRunning()) return 0;
     HWND frame = ::GetParent(m_hWnd);
     if (activated == frame) {
         if (IsViewLocked() && !IsLockedView(m_hWnd)) {
@@ -764,8 +780,10 @@ LRESULT CRiririView::OnMdiActivate(HWND deactivated, HWND activated)
         FrameRestoreInputFocus();
         if (HWND bar = GetStatusBarWnd()) ::SendMessageA(bar, WM_USER, 5, GetViewElementCount(m_hWnd));
         HideLoupeWindow();
-        // The attribute pickers and their event belong to the tool panel.
+        // The drawing's attributes are the ones in force now: the pickers show them and a
+        // waiting command learns of them.
         RefreshToolPanelAttributes();
+        RaiseInputStateChange(kEventAttributesChanged);
         NotifyToolPanelDrawingChanged();
         RefreshToolPanelPaperAndScale();
         RaiseInputStateChange(kEventViewActivated);
@@ -774,6 +792,8 @@ LRESULT CRiririView::OnMdiActivate(HWND deactivated, HWND activated)
             ::SendMessageA(panel, WM_COMMAND, MAKEWPARAM(100, 100), reinterpret_cast<LPARAM>(Block()));
         }
         UpdateInputScaleWindow();
+        // Plug-ins read the placement of view mode 2 from the drawing's database.
+        IsDrawingViewWindow(m_hWnd);
     } else if (deactivated == frame) {
         if (::GetCapture() == m_hWnd) ::ReleaseCapture();
     }

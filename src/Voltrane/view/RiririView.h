@@ -8,6 +8,7 @@
 #include "DrawingWindowRecords.h"
 #include "WinKit/Window.h"
 #include "view/CadCursor.h"
+#include "view/CursorMessageWindows.h"
 
 class CCadDatabase;
 
@@ -72,12 +73,15 @@ public:
     CCadDatabase* Database() const { return m_database; }
     CDrawSurface* Surface() const { return m_surface; }
     const CCadCursor& Cursor() const { return m_cursor; }
+    const CViewCursorMessages& CursorMessages() const { return m_cursorMessages; }
     void ForgetCursor() { m_cursor.Forget(); }
     // The edge zone of a client point: 8 right, 4 left, 1 top, 2 bottom (in that order), else 0.
     static int EdgeZone(const RECT& client, POINT point);
     PDBINFO* Block() const;
 
-    // The activation handler, shared with the frame: -1 refuses the activation.
+    // The activation handler, shared with the frame: -1 refuses the activation, 0 otherwise (also
+    // when it is ignored: while the application panel's floating dialog is in use or a drawing
+    // event command runs, an activation changes nothing of the program's).
     LRESULT OnMdiActivate(HWND deactivated, HWND activated);
 
     WK_BEGIN_MSG_MAP(CRiririView)
@@ -150,6 +154,7 @@ private:
     void ZoomAtCentre(bool zoomIn);
 
     CCadCursor m_cursor;
+    CViewCursorMessages m_cursorMessages;
     bool m_trackingLeave = false;
     bool m_hoverArmed = false;
     // The last move handled, to tell the user's moves from the ones the system repeats.

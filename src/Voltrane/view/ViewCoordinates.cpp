@@ -286,25 +286,46 @@ int EnterKeyCursorMode()
     return 1;
 }
 
-int ToggleCursorMode()
+namespace {
+
+// Back to the mouse; it continues where the keyboard cursor was, unless it was in charge
+// already (the keyboard cursor suspended by a command).
+void SwitchToMouse(HWND view, bool moveMouse)
 {
-    HWND view = GetActiveView();
-    if (view == nullptr) return 0;
-    if (!IsKeyCursorActive()) {
-        SwitchToKeyCursor(view);
-    } else {
-        EraseKeyMarker();
-        GetCadSystem().keyCursorMode = 0;
-        SetClassCursor(view, g_mouseModeCursor);
-        POINT screen;
-        if (KeyPointToScreen(&screen)) SetCursorPos(screen.x, screen.y);
-        SetCursor(ViewCursorForMouseSetting());
-    }
+    EraseKeyMarker();
+    GetCadSystem().keyCursorMode = 0;
+    if (view != nullptr) SetClassCursor(view, g_mouseModeCursor);
+    POINT screen;
+    if (moveMouse && KeyPointToScreen(&screen)) SetCursorPos(screen.x, screen.y);
+    SetCursor(ViewCursorForMouseSetting());
+}
+
+void NotifyCursorModeChanged()
+{
     if (HWND bar = GetStatusBarWnd()) {
         SendMessageA(bar, WM_COMMAND, MAKEWPARAM(2001, 2), 1);
         SendMessageA(bar, WM_COMMAND, MAKEWPARAM(2002, 2), 0);
     }
     if (HWND main = GetMainFrameWnd()) SendMessageA(main, WM_COMMAND, 1314, 0);
+}
+
+}  // namespace
+
+int ToggleCursorMode()
+{
+    HWND view = GetActiveView();
+    if (view == nullptr) return 0;
+    if (!IsKeyCursorActive()) SwitchToKeyCursor(view);
+    else SwitchToMouse(view, true);
+    NotifyCursorModeChanged();
+    return 1;
+}
+
+int LeaveKeyCursorMode()
+{
+    if (!IsKeyCursorMode()) return 0;
+    SwitchToMouse(GetActiveView(), IsKeyCursorActive() != 0);
+    NotifyCursorModeChanged();
     return 1;
 }
 

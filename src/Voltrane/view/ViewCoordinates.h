@@ -43,6 +43,9 @@ int ResetKeyCursor();
 int MoveKeyCursor(int direction, double distance);
 int EnterKeyCursorMode();
 int ToggleCursorMode();
+// Keyboard mode off, whether the keyboard cursor is active or a command has it suspended (then
+// the mouse stays where it is); 0 when the mode was off already.
+int LeaveKeyCursorMode();
 // The class cursors of the views: keyboard mode, mouse mode, and the two arrows.
 void LoadViewCursors(HINSTANCE instance);
 void LoadViewArrowCursor();

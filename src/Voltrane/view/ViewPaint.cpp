@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "DravikDb.h"
+#include "commands/TempDatabase.h"
 #include "core/CadSystem.h"
 #include "core/ConfigData.h"
 #include "core/Dbcs.h"
@@ -226,6 +227,31 @@ void DrawViewGrid(HDC dc, const DrawParamBlock& block, const ViewPaintSettings& 
     DeleteObject(fifth);
 }
 
+int DrawScratchOverlays(void* db, const DrawParamBlock& drawing, CDrawSurface* surface, bool withBindings)
+{
+    DrawParamBlock overlay = drawing;
+    overlay.outputKind = 2;
+    overlay.fittedPage = 0;
+    overlay.paperFrame = 0;
+    overlay.marginFrame = 0;
+    overlay.viewPaint = 0;
+    overlay.engine228[2] = 0;  // 236
+    overlay.lastPointMarker = 0;
+    overlay.optionWord = 1;
+    int drawn = 0;
+    auto draw = [&](void* scratch) {
+        ZUriDrawPre(scratch, &overlay);
+        if (surface != nullptr) ZUriDrawAll(scratch, &overlay, surface);
+        else ZUriDraw(scratch, &overlay);
+        ++drawn;
+    };
+    if (IsTempDbCreated() && IsTempDbBaseDb(db)) draw(GetTempDb());
+    if (withBindings) {
+        for (void* bound = FindTempDbBindingFirst(db); bound != nullptr; bound = FindTempDbBindingNext(db)) draw(bound);
+    }
+    return drawn;
+}
+
 double RenderView(HDC target, const RECT& client, HWND view, PDBINFO* block, CDrawSurface* surface)
 {
     LARGE_INTEGER frequency = {}, start = {}, end = {};
@@ -268,7 +294,7 @@ double RenderView(HDC target, const RECT& client, HWND view, PDBINFO* block, CDr
     // An attached scanned picture lies under the elements.
     DrawRasterAttachment(dc, drawBlock, db);
     ZUriDrawAll(db, &drawBlock, surface);
-    // The scratch-database overlays wait for the temporary databases.
+    DrawScratchOverlays(db, drawBlock, surface, true);
     if (settings.gridOn) DrawViewGrid(dc, drawBlock, settings, db, info.drawingWidth, info.drawingHeight);
 
     if (dc == memoryDc) {

@@ -57,6 +57,12 @@ GridColours ChooseGridColours(const ViewPaintSettings& settings, bool doubled);
 void DrawViewGrid(HDC dc, const DrawParamBlock& block, const ViewPaintSettings& settings, void* db,
                   double paperWidth, double paperHeight);
 
+// The scratch databases of plug-in commands drawn over a drawing: the temporary database when
+// its base window shows this database, then (withBindings) every database bound to a window that
+// shows it. Each is drawn with the drawing's block changed for an overlay (no paper or margin
+// frame, no last point); through the drawing surface when one is given. The number drawn.
+int DrawScratchOverlays(void* db, const DrawParamBlock& drawing, CDrawSurface* surface, bool withBindings);
+
 // Renders the view's drawing into the target device context (through a memory bitmap when
 // double-buffered); the seconds it took.
 double RenderView(HDC target, const RECT& client, HWND view, PDBINFO* block, CDrawSurface* surface);

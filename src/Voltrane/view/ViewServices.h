@@ -15,8 +15,6 @@
 void DrawLastPointCursor(int a, int b, int mode);
 // Draws (show 1) or erases (0) the keyboard-cursor marker at the world point in the active view.
 void DrawKeyCursorMarker(double x, double y, int show);
-// The view's WM_COMMAND 8000 and 8001 (cursor-message windows of a running command).
-void HandleCursorMessageCommand(HWND view, WPARAM wParam, LPARAM lParam);
 void CloseInputScaleWindow();
 void UpdateInputScaleWindow();
 void HideLoupeWindow();

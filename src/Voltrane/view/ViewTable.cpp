@@ -425,7 +425,7 @@ void ClearSavePromptList() { std::memset(g_savePrompts, 0, sizeof g_savePrompts)
 
 void ReleaseDrawingView(HWND view)
 {
-    if (IsKeyCursorMode()) ToggleCursorMode();
+    LeaveKeyCursorMode();
     if (!IsKeepCommandOnClose()) {
         if (HWND main = GetMainFrameWnd()) SendMessageA(main, WM_CAD_CANCEL_COMMAND, 0, 0);
     }

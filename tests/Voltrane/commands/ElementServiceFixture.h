@@ -19,6 +19,7 @@
 #include "commands/ElementServiceSite.h"
 #include "commands/ElementServices.h"
 #include "commands/InputEvent.h"
+#include "drawing/DrawingOpen.h"
 
 class FakeElementSite : public CElementServiceSite {
 public:
@@ -106,8 +107,10 @@ public:
     int OpenDrawingFile(const char* path) override
     {
         opened.push_back(path);
+        closeUntouchedAtOpen.push_back(IsCloseUntouchedOnOpen());
         return openAnswer;
     }
+    std::vector<int> closeUntouchedAtOpen;
     void ActivateView(HWND v) override { activated.push_back(v); }
     void CloseViewByCommand(HWND v) override { closed.push_back(v); }
     void CloseUntouchedViews() override { ++untouchedClosed; }

@@ -314,11 +314,27 @@ TEST_F(ElementServiceTest, DrawingEventKindsThatNeedNoCommand)
     EXPECT_EQ(RunDrawingEventCommand(nullptr, 3), 1) << "no close command in the catalogue";
 }
 
+// Whether a drawing event command was running when the host window was told of the command.
+int g_runningWhenNotified = -1;
+WNDPROC g_hostProc = nullptr;
+
+LRESULT CALLBACK NoteEventRunning(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CAD_CMD_NOTIFY && lParam == 1) g_runningWhenNotified = IsDrawingEventRunning();
+    return CallWindowProcA(g_hostProc, window, message, wParam, lParam);
+}
+
 TEST_F(ElementServiceTest, DrawingEventKindFourRunsItsCommandAndAClosingFrameSetsTheSwitch)
 {
     RecordingCommandHost host;
+    g_hostProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(host.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NoteEventRunning)));
+    EXPECT_EQ(IsDrawingEventRunning(), 0);
     EXPECT_EQ(RunDrawingEventCommand(nullptr, 4), 1);
     EXPECT_EQ((std::vector<std::string>{"CmdNotify 6203 1", "CmdNotify 6203 0"}), host.Lines("CmdNotify"));
+    EXPECT_EQ(g_runningWhenNotified, 1) << "the views ignore activations while it runs";
+    EXPECT_EQ(IsDrawingEventRunning(), 0);
+    SetWindowLongPtrA(host.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_hostProc));
 
     EXPECT_EQ(GetElementServiceState().eventSwitch, 0);
     GetFrameFlags().frameClosing = 1;
@@ -370,6 +386,33 @@ TEST_F(ElementServiceTest, OpenByNameUsesTheDrawingFolderAndActivatesAnOpenView)
 }  // namespace
 
 namespace {
+
+// With the setting, the open closes the untouched views before the new drawing (its own switch)
+// and behind it, unless the plug-in asked to keep them (file service 1); without it they stay.
+// The open's switch is back on afterwards for the opens of the user.
+TEST_F(ElementServiceTest, OpenByNameClosesUntouchedViewsOnlyWithTheSettingAndWithoutThePluginsSwitch)
+{
+    struct Case {
+        int setting, keepSwitch;
+        int closeAtOpen, closedBehind;
+    };
+    const Case cases[] = {{0, 0, 0, 0}, {0, 1, 0, 0}, {1, 0, 1, 1}, {1, 1, 1, 0}};
+    char name[] = "D:\\other\\plan.tcf";
+    CmdParamRecord p{};
+    p.text = name;
+    for (const Case& c : cases) {
+        site.settings.openClosesUntouched = c.setting;
+        SetDrawingOpenSwitch(1, c.keepSwitch);
+        site.closeUntouchedAtOpen.clear();
+        site.untouchedClosed = 0;
+        Send(WM_CAD_OPEN_DRAWING, 0, p);
+        ASSERT_EQ(site.closeUntouchedAtOpen.size(), 1u);
+        EXPECT_EQ(site.closeUntouchedAtOpen[0], c.closeAtOpen) << c.setting << " " << c.keepSwitch;
+        EXPECT_EQ(site.untouchedClosed, c.closedBehind) << c.setting << " " << c.keepSwitch;
+        EXPECT_EQ(IsCloseUntouchedOnOpen(), 1);
+    }
+    SetDrawingOpenSwitch(1, 0);
+}
 
 TEST_F(ElementServiceTest, HighlightsRefuseHandlesTheEngineDoesNotKnow)
 {

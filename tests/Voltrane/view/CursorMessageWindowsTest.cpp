@@ -5,7 +5,6 @@
 
 #include "view/CursorMessageWindows.h"
 #include "view/ViewCoordinates.h"
-#include "view/ViewServices.h"
 
 namespace {
 
@@ -43,8 +42,9 @@ TEST(SnapPointName, TableAndTipWidth)
 TEST(CursorMessageCommand, TheMessageWindowShowsTheTextAndHidesAgain)
 {
     char text[] = "始点を指示してください";
-    HandleCursorMessageCommand(nullptr, MAKEWPARAM(8000, 1), reinterpret_cast<LPARAM>(text));
-    HWND window = GetCursorMessageWindow(CCursorMsgWin::kMessage).Window();
+    CViewCursorMessages messages;
+    messages.OnCommand(MAKEWPARAM(8000, 1), reinterpret_cast<LPARAM>(text));
+    HWND window = messages.Message().Window();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(IsWindowVisible(window));
     RECT rect;
@@ -54,7 +54,7 @@ TEST(CursorMessageCommand, TheMessageWindowShowsTheTextAndHidesAgain)
     EXPECT_EQ(rect.left, cursor.x + 8) << "below right of the cursor";
     EXPECT_EQ(rect.top, cursor.y + 8);
     EXPECT_FALSE(GetViewGridSnap().active);
-    HandleCursorMessageCommand(nullptr, MAKEWPARAM(8000, 0), 0);
+    messages.OnCommand(MAKEWPARAM(8000, 0), 0);
     EXPECT_FALSE(IsWindowVisible(window));
 }
 

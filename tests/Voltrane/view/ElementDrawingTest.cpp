@@ -195,13 +195,16 @@ TEST_F(DrawnView, TwoIdenticalLinesPreviewAsOneAndTheNextStepErasesThePreview)
     EXPECT_EQ(Differences(before, Capture()), 0u);
     EXPECT_EQ(CountRubberBandElements(0), 1) << "the step did nothing else";
 
-    // A plug-in's erase clears the pending preview: the next step draws no ghost.
+    // A plug-in's erase redraws the remembered elements and leaves the preview pending: the
+    // next step redraws them once more, and only then is nothing pending.
     ASSERT_EQ(DrawTransformPreview(base, target, 0.0, 1.0, 0, both, window), 1);
     ASSERT_EQ(DrawTransformPreview(base, target, 0.0, 1.0, 1, both, window), 1);
+    EXPECT_EQ(GetTransformPreviewCount(), 2);
+    EXPECT_EQ(Differences(before, Capture()), 0u);
+    EXPECT_EQ(ErasePendingTransformPreview(), 1);
     EXPECT_EQ(GetTransformPreviewCount(), 0);
-    EXPECT_EQ(Differences(before, Capture()), 0u);
+    EXPECT_EQ(Differences(single, Capture()), 0u) << "the same copy drawn once more";
     EXPECT_EQ(ErasePendingTransformPreview(), 0);
-    EXPECT_EQ(Differences(before, Capture()), 0u);
     ZUriDestroyMark(one);
     ZUriDestroyMark(both);
 }

@@ -11,6 +11,7 @@
 #include "EngineRecords.h"
 #include "commands/HostServiceSite.h"
 #include "commands/InputEvent.h"
+#include "commands/TempDatabase.h"
 #include "core/LocalSettings.h"
 #include "core/StartupSeams.h"
 #include "drawing/CadDatabase.h"
@@ -137,6 +138,18 @@ TEST_F(LayoutCellsView, TenPagesShowNineCellsAndScrollToTheSecondGroup)
         EXPECT_EQ(r.top, index / 3 * client.bottom / 3) << index;
         EXPECT_EQ(r.right - r.left, client.right / 3 + 1) << index;
     }
+    // A resized view places its cells anew, each two pixels wider than a third.
+    SetWindowPos(window, nullptr, 0, 0, 660, 330, SWP_NOZORDER | SWP_NOMOVE);
+    GetClientRect(window, &client);
+    for (int index = 0; index < 9; ++index) {
+        RECT r;
+        GetWindowRect(CellWithIndex(index), &r);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(r.left, index % 3 * client.right / 3) << index;
+        EXPECT_EQ(r.top, index / 3 * client.bottom / 3) << index;
+        EXPECT_EQ(r.right - r.left, client.right / 3 + 2) << index;
+        EXPECT_EQ(r.bottom - r.top, client.bottom / 3 + 1) << index;
+    }
     int minimum = 0, maximum = 0;
     GetScrollRange(window, SB_VERT, &minimum, &maximum);
     EXPECT_EQ(minimum, 1);
@@ -204,6 +217,43 @@ TEST_F(LayoutCellsView, RightClicksSwitchToTheLayersOfAPageAndBack)
     PaintCells();
     SendMessageA(CellWithIndex(7), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
     EXPECT_EQ(database.pageLayout, 1);
+}
+
+// What plug-in commands draw into the view's temporary database shows in the drawing's cell too,
+// over the drawing, and goes with the database.
+TEST_F(LayoutCellsView, TheDrawingsCellPaintsTheTemporaryDatabaseOverIt)
+{
+    database.mode0 = ViewModeInfo{0, 0, 1.5};
+    ASSERT_EQ(TogglePageLayoutView(window), 1);
+    HWND cell = CellWithIndex(0);
+    ASSERT_NE(cell, nullptr);
+    const COLORREF red = RGB(255, 0, 0);
+    // Whether the cell's middle column, a little left of the centre, crosses a red pixel.
+    const auto redAcross = [&] {
+        RECT r;
+        GetClientRect(cell, &r);
+        HDC dc = GetDC(cell);
+        bool found = false;
+        for (int y = 0; y < r.bottom && !found; ++y) found = (GetPixel(dc, r.right / 2 - 10, y) & 0xFFFFFF) == red;
+        ReleaseDC(cell, dc);
+        return found;
+    };
+    PaintCells();
+    ASSERT_FALSE(redAcross()) << "the drawing itself has nothing red";
+
+    ASSERT_EQ(CreateTempDb(window), 1);
+    LineRecord line;
+    std::memset(&line, 0, sizeof line);
+    auto* header = reinterpret_cast<ElementRecord*>(&line);
+    header->type = kElementLine;
+    header->colour = 2;
+    line.x1 = -100, line.x2 = 100;
+    EXPECT_NE(ZUriAppendElement(&line, GetTempDb()), nullptr);
+    PaintCells();
+    EXPECT_TRUE(redAcross()) << "the temporary database's line";
+    DeleteTempDb();
+    PaintCells();
+    EXPECT_FALSE(redAcross()) << "gone with the temporary database";
 }
 
 TEST_F(LayoutCellsView, SwitchMessageAnswersWithoutToggleWhenTheStateIsAlreadyThere)

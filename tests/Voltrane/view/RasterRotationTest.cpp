@@ -26,7 +26,7 @@ void FreeLocked(void* p)
     GlobalFree(handle);
 }
 
-TEST(ApplyRasterTurn, AWidePictureTurnsAboutItsCentreInALargerBlock)
+TEST(ApplyRasterTurn, AWidePictureTurnsInALargerBlockAndKeepsItsTopLeftCorner)
 {
     // 17 x 1: a 4-byte block; turned it needs 17 rows of 2 bytes.
     RasterAttachment a;
@@ -44,9 +44,11 @@ TEST(ApplyRasterTurn, AWidePictureTurnsAboutItsCentreInALargerBlock)
     EXPECT_EQ(a.heightMm, 17);
     EXPECT_EQ(a.factorX, 3);
     EXPECT_EQ(a.factorY, 2);
-    EXPECT_DOUBLE_EQ(a.left + a.widthMm / 2, 0) << "the centre stays";
-    EXPECT_DOUBLE_EQ(a.top - a.heightMm / 2, 0);
+    EXPECT_DOUBLE_EQ(a.left, -8.5) << "the top-left corner stays";
+    EXPECT_DOUBLE_EQ(a.top, 0.5);
     ASSERT_EQ(ApplyRasterTurn(&a, kRasterTurnLeft), 1);
+    EXPECT_DOUBLE_EQ(a.left, -8.5);
+    EXPECT_DOUBLE_EQ(a.top, 0.5);
     EXPECT_EQ(a.bitmapWidth, 17u);
     EXPECT_EQ(static_cast<uint8_t*>(a.bits)[0], 0xFF);
     EXPECT_EQ(static_cast<uint8_t*>(a.bits)[2], 0x80);

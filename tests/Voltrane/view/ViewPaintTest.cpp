@@ -6,10 +6,12 @@
 
 #include "DravikDb.h"
 #include "EngineRecords.h"
+#include "commands/TempDatabase.h"
 #include "core/LocalSettings.h"
 #include "drawing/CadDatabase.h"
 #include "view/ViewCoordinates.h"
 #include "view/ViewPaint.h"
+#include "view/ViewTable.h"
 
 namespace {
 
@@ -163,6 +165,39 @@ TEST(ViewPaint, ViewWindowShowsWhiteAndBlackOnTheBlackCanvas)
     shown.PaintAtScale(1.5);
     for (const auto& line : lines)
         EXPECT_NE(shown.RowShowing(shown.ToClient(-80, line.y), 2, line.shown), -1) << "colour " << line.colour;
+}
+
+// What plug-in commands draw into the temporary database of a view, or into a database of their
+// own bound to it, is painted over the drawing, and goes with the database.
+TEST(ViewPaint, TheTemporaryAndBoundDatabasesArePaintedOverTheDrawing)
+{
+    ShownView shown;
+    ASSERT_NE(shown.window, nullptr);
+    ASSERT_NE(shown.database.engineDb, nullptr);
+    AppendLine(shown.database.engineDb, -100, 0, 100, 0, 2);
+    ClearViewTable();
+    ASSERT_EQ(AddViewToTable(shown.window), 1);
+    ASSERT_EQ(CreateTempDb(shown.window), 1);
+    AppendLine(GetTempDb(), -100, 50, 100, 50, 2);
+    EngineDbRecord own{};
+    ASSERT_NE(ZUriCreateDB(&own), 0);
+    AppendLine(&own, -100, -50, 100, -50, 2);
+    AddTempDbBinding(&own, shown.window);
+
+    const auto redShownAt = [&](double y) { return shown.RowShowing(shown.ToClient(-80, y), 8, RGB(255, 0, 0)) != -1; };
+    shown.PaintAtScale(1.5);
+    EXPECT_TRUE(redShownAt(0)) << "the drawing";
+    EXPECT_TRUE(redShownAt(50)) << "the temporary database";
+    EXPECT_TRUE(redShownAt(-50)) << "the bound database";
+
+    DeleteTempDb();
+    ClearTempDbBindings();
+    shown.PaintAtScale(1.5);
+    EXPECT_TRUE(redShownAt(0));
+    EXPECT_FALSE(redShownAt(50)) << "gone with the temporary database";
+    EXPECT_FALSE(redShownAt(-50)) << "gone with the binding";
+    ZUriDeleteDB(&own);
+    ClearViewTable();
 }
 
 }  // namespace

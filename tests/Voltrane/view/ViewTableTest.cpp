@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "core/CadSystem.h"
 #include "drawing/CadDatabase.h"
+#include "view/ViewCoordinates.h"
 #include "view/ViewTable.h"
 
 namespace {
@@ -131,6 +133,21 @@ TEST_F(ViewTableWindows, ClosingOneOfTwoViewsLeavesASingleView)
     EXPECT_EQ(blocks[0].severalViews, 0);
     EXPECT_EQ(blocks[0].viewNumber, 1);
     EXPECT_EQ(CountTableViews(), 1);
+}
+
+// Closing a window leaves keyboard mode, also while a command has the keyboard cursor
+// suspended (the mouse in charge): the mode must not come back on with the window gone.
+TEST_F(ViewTableWindows, ClosingAWindowLeavesKeyboardModeWhetherActiveOrSuspended)
+{
+    for (int suspended : {0, 1}) {
+        GetCadSystem().keyCursorMode = 1;
+        SetKeyCursorSuspended(suspended);
+        ReleaseDrawingView(views[2 - suspended]);
+        EXPECT_EQ(IsKeyCursorMode(), 0) << "suspended " << suspended;
+        EXPECT_EQ(IsKeyCursorActive(), 0) << "suspended " << suspended;
+    }
+    SetKeyCursorSuspended(0);
+    GetCadSystem().keyCursorMode = 0;
 }
 
 TEST_F(ViewTableWindows, LookupsAndWalks)

@@ -13,6 +13,11 @@
 //           column of text ink in the bar's left half, S a checksum of those pixels).
 //   Record  appends "|" and its whole text to the host window's caption instead of replacing it,
 //           so that a test sees every run of a series.
+//   WriteFile PATH  writes a few bytes into PATH (an exporter that really writes), returns 1.
+//   a text without "/C:" that names an existing file (a file the host hands over, as the
+//           drawing beside a picture or the picture linked to a drawing): appends
+//           "|File TEXT switch S" to the caption, S the host's answer to the file service's
+//           sub-code 3 (the second open switch) at that moment; returns 1.
 //   DdeClient SERVICE: see DdeCommands.cpp; PagesMake, PagesList: PageCommands.cpp.
 //   MarkLines, MarkPreview: PreviewCommands.cpp.
 //   other   returns -1 (the command did not run).
@@ -24,6 +29,7 @@
 #include <type_traits>
 
 #include "Dravik.h"
+#include "HostMessages.h"
 #include "PluginEntry.h"
 #include "DdeCommands.h"
 #include "DrawingCommands.h"
@@ -122,11 +128,35 @@ std::string DescribeStatusBar(HWND host)
     return text;
 }
 
+bool IsExistingFile(const char* path)
+{
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+int WriteExportFile(const char* path)
+{
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    static const char kBytes[] = "written by the test plug-in\r\n";
+    DWORD written = 0;
+    const BOOL ok = ::WriteFile(file, kBytes, sizeof kBytes - 1, &written, nullptr);
+    CloseHandle(file);
+    return ok ? 1 : 0;
+}
+
 }  // namespace
 
 extern "C" int WINAPI StartCmd(HWND host, const char* commandText)
 {
     const char* name = CommandName(commandText);
+    if (commandText != nullptr && name == commandText && IsExistingFile(commandText)) {
+        char caption[1024] = {};
+        GetWindowTextA(host, caption, sizeof caption);
+        const LRESULT second = SendMessageA(host, WM_CAD_FILE_SERVICE, 3, 0);
+        Trace(host, std::string(caption) + "|File " + commandText + " switch " + std::to_string(second));
+        return 1;
+    }
     if (Is(name, "Record")) {
         char caption[1024] = {};
         GetWindowTextA(host, caption, sizeof caption);
@@ -135,6 +165,7 @@ extern "C" int WINAPI StartCmd(HWND host, const char* commandText)
     }
     Trace(host, commandText ? commandText : "");
     if (Is(name, "Echo")) return 1;
+    if (Is(name, "WriteFile")) return WriteExportFile(name + std::strlen("WriteFile "));
     if (Is(name, "Fault")) {
         volatile int* nowhere = nullptr;
         *nowhere = 1;
