@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "SettingsSandbox.h"
 #include "core/SettingsFiles.h"
@@ -573,6 +576,57 @@ TEST(SettingsFiles, InstalledDefaultsAreWhatTheProgramWrites)
     EXPECT_EQ(installed.window.ToolPanelDispMode, 15);
     installed.window.ToolPanelDispMode = defaults.window.ToolPanelDispMode;
     EXPECT_EQ(SaveToText(installed), SaveToText(defaults));
+}
+
+// The installed settings and definition files below the folder (its subfolders too), by path.
+static void CollectInstalledTextFiles(const std::string& folder, std::vector<std::string>& paths)
+{
+    static const char* const kExtensions[] = {".xml", ".ini", ".def", ".mnu", ".key"};
+    WIN32_FIND_DATAA found = {};
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        const std::string path = folder + "\\" + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            CollectInstalledTextFiles(path, paths);
+            continue;
+        }
+        const size_t dot = name.rfind('.');
+        for (const char* extension : kExtensions)
+            if (dot != std::string::npos && lstrcmpiA(name.c_str() + dot, extension) == 0) paths.push_back(path);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+// A run of "?" is what a text becomes where a name was taken out or a character was lost in a
+// conversion: no installed file holds one, and the program's title and user name are its own.
+TEST(SettingsFiles, InstalledFilesHoldTextsWhereTextIsMeant)
+{
+    std::vector<std::string> paths;
+    CollectInstalledTextFiles(GetExeDir(), paths);
+    for (const char* expected : {"ConfigData.xml", "LocalSettings.xml", "LocalSettings.ini", "LumbraCmd.def",
+                                 "CmdPanel.def", "RovOdidov.mnu", "RovOdidov.key", "rightmenu.ini"}) {
+        bool listed = false;
+        for (const std::string& path : paths)
+            listed = listed || (path.size() > std::strlen(expected) &&
+                                lstrcmpiA(path.c_str() + path.size() - std::strlen(expected), expected) == 0 &&
+                                path[path.size() - std::strlen(expected) - 1] == '\\');
+        EXPECT_TRUE(listed) << expected << " is not installed";
+    }
+    for (const std::string& path : paths) {
+        // "?" (0x3F) is never the second byte of a double-byte character: a byte scan finds it.
+        const std::string bytes = SettingsSandbox::ReadFile(path);
+        const size_t run = bytes.find("??");
+        EXPECT_EQ(run, std::string::npos)
+            << path << " holds \"" << bytes.substr(run == std::string::npos ? 0 : run, 40) << "\"";
+    }
+    ConfigData installed;
+    std::string error;
+    ASSERT_EQ(LoadConfigDataFile(GetExeDir() + "\\ConfigData.xml", installed, &error), 0) << error;
+    EXPECT_EQ(installed.TT, "Voltrane");
+    EXPECT_EQ(installed.USERNAME, "Voltrane ユーザー");
 }
 
 // The closing tag of a whole file cut short, damaged or left out: what a crash while writing or
