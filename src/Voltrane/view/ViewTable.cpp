@@ -348,6 +348,10 @@ void FormatViewCaption(char* out, size_t size, const char* title, int number, co
     if (out == nullptr || size == 0) return;
     char text[1024];
     const char* name = title ? title : "";
+    // A title that is a path names where a batch import first saved the drawing, not the
+    // drawing: its last part is the name, and the file name says where the drawing is now.
+    const size_t separator = DbcsFindLastSeparator(name, std::strlen(name));
+    if (separator != static_cast<size_t>(-1) && name[separator + 1] != '\0') name += separator + 1;
     if (fileName != nullptr && fileName[0] != '\0') {
         if (number != 0) std::snprintf(text, sizeof text, "%s : %d -[%s]", name, number, fileName);
         else std::snprintf(text, sizeof text, "%s -[%s]", name, fileName);
