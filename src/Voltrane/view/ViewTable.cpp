@@ -273,6 +273,9 @@ void RefreshDrawingViews(HWND view)
     }
     own->untitledNumber = 0;
     FitViewToPaper();
+    // The new drawing brings its own paper and scale (an import sets them after the window was
+    // made and the tool panel had shown the new window's default paper).
+    RefreshToolPanelPaperAndScale();
     InvalidateRect(view, nullptr, FALSE);
     UpdateWindow(view);
 }
