@@ -561,6 +561,7 @@ TEST(SettingsFiles, InstalledDefaultsAreWhatTheProgramWrites)
         ASSERT_EQ(SaveConfigDataFile(std::string(target) + "\\ConfigData.xml", config, nullptr), 0);
         LocalSettingsRecords local;
         local.window.ToolPanelDispMode = 15;
+        local.setup.iCmdPanelCurrPage[1] = 1;
         ASSERT_EQ(SaveLocalSettingsFile(std::string(target) + "\\LocalSettings.xml", local, nullptr), 0);
     }
     std::string folder = GetExeDir();
@@ -569,12 +570,16 @@ TEST(SettingsFiles, InstalledDefaultsAreWhatTheProgramWrites)
     std::string error;
     ASSERT_EQ(LoadLocalSettingsFile(folder + "\\LocalSettings.xml", installed, &error), 0) << error;
     // The window rectangle is the screen the defaults were made on; the tool panel is installed
-    // with all four groups, as a panel showing nothing at the first start helps nobody; the rest
-    // are the defaults.
+    // with all four groups, as a panel showing nothing at the first start helps nobody; the
+    // second command panel starts on the second page, as two panels showing the same page help
+    // nobody either; the rest are the defaults.
     LocalSettingsRecords defaults;
     installed.window.Screen = defaults.window.Screen;
     EXPECT_EQ(installed.window.ToolPanelDispMode, 15);
     installed.window.ToolPanelDispMode = defaults.window.ToolPanelDispMode;
+    EXPECT_EQ(installed.setup.iCmdPanelCurrPage[0], 0);
+    EXPECT_EQ(installed.setup.iCmdPanelCurrPage[1], 1);
+    installed.setup.iCmdPanelCurrPage[1] = defaults.setup.iCmdPanelCurrPage[1];
     EXPECT_EQ(SaveToText(installed), SaveToText(defaults));
 }
 
