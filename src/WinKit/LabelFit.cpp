@@ -58,15 +58,16 @@ SIZE MeasureLabel(HWND label, const std::string& text)
     return size;
 }
 
-// Moves the left edge of every control that starts at or right of the label's old right edge on
-// the label's row, so that it starts after the new right edge.
+// Moves the left edge of every control on the label's row that starts right of the label's left
+// edge and before the new right edge (the system's file dialogs lay their look-in box over the
+// end of its label), so that it starts after the new right edge.
 void MakeWayRightOf(HWND dialog, HWND label, const RECT& oldRect, int newRight)
 {
     for (HWND other = GetWindow(dialog, GW_CHILD); other != nullptr; other = GetWindow(other, GW_HWNDNEXT)) {
         if (other == label) continue;
         const RECT r = RectInParent(other, dialog);
         const bool sameRow = r.top < oldRect.bottom && r.bottom > oldRect.top;
-        if (!sameRow || r.left < oldRect.right - 1) continue;
+        if (!sameRow || r.left <= oldRect.left) continue;
         const int gap = std::max(kMinimumGap, static_cast<int>(r.left - oldRect.right));
         const int left = newRight + gap;
         if (left <= r.left) continue;

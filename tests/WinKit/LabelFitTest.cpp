@@ -101,6 +101,20 @@ TEST(LabelFit, ACutLabelGrowsAndTheControlRightOfItGivesWay)
     EXPECT_EQ(WinKit::FitLabelsToTexts(form.Window()), 0) << "a second fit changes nothing";
 }
 
+// The system's file dialogs lay the look-in box over the end of its label.
+TEST(LabelFit, AControlLaidOverTheLabelsEndMovesOffIt)
+{
+    Form form;
+    HWND label = form.Add("Static", "ファイルの場所(&I):", WS_VISIBLE | SS_LEFT, 4, 6, 75, 16);
+    HWND combo = form.Add("ComboBox", "", WS_VISIBLE | CBS_DROPDOWNLIST, 60, 4, 240, 200);
+    const RECT comboBefore = form.Rect(combo);
+    EXPECT_EQ(WinKit::FitLabelsToTexts(form.Window()), 1);
+    const RECT labelAfter = form.Rect(label), comboAfter = form.Rect(combo);
+    EXPECT_LE(WinKit::LabelTextWidth(label), ClientWidth(label));
+    EXPECT_EQ(comboAfter.left, labelAfter.right + 3);
+    EXPECT_EQ(comboAfter.right, comboBefore.right);
+}
+
 TEST(LabelFit, LabelsThatFitWrapOrHideAreLeftAsTheyAre)
 {
     Form form;

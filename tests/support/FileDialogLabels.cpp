@@ -14,6 +14,22 @@ struct Run {
 
 Run* g_run = nullptr;
 
+// The class of a shown control of the dialog (not a template dialog laid over it) that lies over
+// the screen rectangle; null when none does.
+const char* CoveringControl(HWND dialog, HWND label, const RECT& area)
+{
+    static char className[32];
+    for (HWND other = GetWindow(dialog, GW_CHILD); other != nullptr; other = GetWindow(other, GW_HWNDNEXT)) {
+        if (other == label || !IsWindowVisible(other)) continue;
+        GetClassNameA(other, className, sizeof className);
+        if (lstrcmpA(className, "#32770") == 0) continue;
+        RECT r = {}, common = {};
+        GetWindowRect(other, &r);
+        if (IntersectRect(&common, &r, &area)) return className;
+    }
+    return nullptr;
+}
+
 void CheckLabelsOf(HWND dialog, FileDialogLabelCheck& result)
 {
     for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -38,9 +54,17 @@ void CheckLabelsOf(HWND dialog, FileDialogLabelCheck& result)
         RECT client = {};
         GetClientRect(child, &client);
         result.shown.push_back(text);
+        char line[600];
         if (size.cx > client.right) {
-            char line[600];
             std::snprintf(line, sizeof line, "%s: %ld > %ld", text.c_str(), size.cx, client.right);
+            result.cut.push_back(line);
+        }
+        // Nor may another control lie over the text.
+        RECT textRect = {};
+        GetWindowRect(child, &textRect);
+        textRect.right = textRect.left + size.cx;
+        if (const char* over = CoveringControl(dialog, child, textRect)) {
+            std::snprintf(line, sizeof line, "%s: under a %s", text.c_str(), over);
             result.cut.push_back(line);
         }
     }

@@ -1,5 +1,6 @@
 // The labels of a file dialog that this process shows, checked while it is up: each shown text
-// static's text, measured in its own font with GetTextExtentPoint32, fits its client width.
+// static's text, measured in its own font with GetTextExtentPoint32, fits its client width, and
+// no other control lies over it.
 #pragma once
 
 #include <windows.h>
@@ -10,7 +11,7 @@
 
 struct FileDialogLabelCheck {
     bool seen = false;               // the dialog came up and was checked
-    std::vector<std::string> cut;    // "text: width of the text > width of the label"
+    std::vector<std::string> cut;    // "text: width of the text > width of the label", "text: under a ..."
     std::vector<std::string> shown;  // every checked label's text
 };
 
