@@ -30,6 +30,10 @@ TEST(ViewTable, CaptionForms)
         {"C:\\work\\pages\\x.tcf", 0, "C:\\work\\gui\\x.tcf", 0, "x.tcf -[C:\\work\\gui\\x.tcf]"},
         {"C:\\work\\pages\\x.tcf", 2, "C:\\work\\gui\\x.tcf", 1, "x.tcf : 2 -[C:\\work\\gui\\x.tcf] (参照)"},
         {"C:/work/pages/x.tcf", 0, "", 0, "x.tcf"},
+        {"\\\\server\\pages\\x.tcf", 0, "", 0, "x.tcf"},
+        // A name a user gave keeps its slashes: only a full path is cut.
+        {"1/100 平面図", 0, "C:\\a\\b.tcf", 0, "1/100 平面図 -[C:\\a\\b.tcf]"},
+        {"系統\\A案", 0, "", 0, "系統\\A案"},
         // "表" ends in the byte of "\\": it is no separator.
         {"C:\\図\\表", 0, "C:\\a\\表.tcf", 0, "表 -[C:\\a\\表.tcf]"},
         {"表示", 0, "", 0, "表示"},
