@@ -31,6 +31,17 @@ make_prefix() {
     wineserver -w
     touch "$WINEPREFIX/.voltrane-ready"
   fi
+  # Wine draws every window's caption buttons (minimise, maximise, close) with the glyphs of its
+  # own font Marlett, from the package fonts-wine. Debian's wine looks for its own fonts under
+  # "<data folder>\../fonts", a path it cannot open, and then draws the letters "0", "1", "2"
+  # and "r" instead: the prefix names the font's file itself.
+  local marlett='/usr/share/wine/fonts/marlett.ttf'
+  if [ ! -f "$WINEPREFIX/.voltrane-marlett" ] && [ -f "$marlett" ]; then
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' /v 'Marlett (TrueType)' \
+      /d "Z:${marlett//\//\\}" /f >/dev/null 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.voltrane-marlett"
+  fi
 }
 
 # A prefix for tests on Xvfb. No window manager runs there, so a managed window that closes

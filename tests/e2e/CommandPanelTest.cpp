@@ -141,18 +141,29 @@ protected:
 TEST_F(CommandPanelTest, AFreshStartShowsBothPanelsWithTheInstalledButtonsAndNoErrorBox)
 {
     UserPanelFile userFile(nullptr);
+    UserFileAside userSettings("LocalSettings.xml");
     StartProgram();
-    for (int index : {0, 3}) {
-        SCOPED_TRACE(index);
-        HWND panel = Panel(index);
+    // Each panel starts on the page its installed setting names: the first on 作図, 線分 (6000)
+    // to 平行寸法 (6080), ten buttons; the second (answered as panel 3) on 編集, 複写 (7000) to
+    // 全消去 (7150), nine buttons; both with one type button per page.
+    struct PanelPage {
+        int index;
+        const char* page;
+        LRESULT listEntry;
+        int firstId, lastId;
+        size_t buttons;
+    };
+    const PanelPage pages[] = {{0, "作図", 0, 6000, 6080, 14}, {3, "編集", 1, 7000, 7150, 13}};
+    for (const PanelPage& expected : pages) {
+        SCOPED_TRACE(expected.index);
+        HWND panel = Panel(expected.index);
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(ClassOf(panel), "CmdPanel");
         EXPECT_TRUE(IsWindowVisible(panel));
-        // The first page of the installed file: 線分 (6000) to 平行寸法 (6080), ten buttons, and
-        // one type button per page.
-        EXPECT_NE(VisibleButton(panel, 6000), nullptr);
-        EXPECT_NE(VisibleButton(panel, 6080), nullptr);
-        EXPECT_EQ(VisibleButtons(panel).size(), 14u);
+        EXPECT_EQ(SendToProgram(GetDlgItem(panel, 2000), CB_GETCURSEL), expected.listEntry) << expected.page;
+        EXPECT_NE(VisibleButton(panel, expected.firstId), nullptr);
+        EXPECT_NE(VisibleButton(panel, expected.lastId), nullptr);
+        EXPECT_EQ(VisibleButtons(panel).size(), expected.buttons);
     }
     EXPECT_FALSE(ShowsErrorBox(program.ProcessId())) << "an error box came up";
     EXPECT_EQ(ReadAll(userFile.Path()), ReadAll(ProgramFolder() + "CmdPanel.def"))

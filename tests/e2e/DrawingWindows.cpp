@@ -53,11 +53,18 @@ LRESULT SendToProgram(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return static_cast<LRESULT>(result);
 }
 
-bool WriteDrawing(const std::string& path, int count)
+bool WriteDrawing(const std::string& path, int count, const std::string& title)
 {
     EngineDbRecord record;
     std::memset(&record, 0, sizeof record);
     if (ZUriCreateDB(&record) != 1) return false;
+    if (!title.empty()) {
+        static DbInfoRecord info;  // 4 KB
+        std::memset(&info, 0, sizeof info);
+        ZUriGetDBInfo(&info, &record);
+        lstrcpynA(info.title, title.c_str(), sizeof info.title);
+        ZUriSetDBInfo(&info, &record);
+    }
     for (int i = 0; i < count; ++i) {
         LineRecord line;
         std::memset(&line, 0, sizeof line);

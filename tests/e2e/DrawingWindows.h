@@ -22,8 +22,9 @@ bool CloseProgramWithoutSaving(HWND frame, ProgramProcess& program);
 // A message sent to the program's window, waiting at most 10 seconds; its answer (0 on timeout).
 LRESULT SendToProgram(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
-// A drawing file made by the engine: count lines on layer 0. false when it was not written.
-bool WriteDrawing(const std::string& path, int count);
+// A drawing file made by the engine: count lines on layer 0, and the title when one is given.
+// false when it was not written.
+bool WriteDrawing(const std::string& path, int count, const std::string& title = std::string());
 
 struct PDBINFO;
 struct DbInfoRecord;

@@ -296,6 +296,15 @@ TEST(PdfRoad, TheImportDialogsPageAndScaleChooseWhatIsReadAndHowLarge)
     EXPECT_TRUE(WaitFor([&] { return ActiveDrawing(program, frame, &info, &elements) && elements == 3; }))
         << "elements of the new drawing: " << elements;
     EXPECT_DOUBLE_EQ(0.01, info.scale) << "the drawing takes the scale 1/100";
+    // The tool panel shows the imported drawing's paper and scale, not those of the empty
+    // drawing (A3 横) it had shown when the import's window opened.
+    HWND panel = reinterpret_cast<HWND>(SendToProgram(frame, WM_CAD_GET_PANEL_WINDOW, 1));
+    ASSERT_NE(panel, nullptr);
+    std::string paper, paperScale;
+    EXPECT_TRUE(WaitFor([&] {
+        paper = Caption(GetDlgItem(panel, 3771)), paperScale = Caption(GetDlgItem(panel, 3773));
+        return paper == "A4 縦" && paperScale == "1/100";
+    })) << "the tool panel shows " << paper << " " << paperScale;
     EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
 }
 

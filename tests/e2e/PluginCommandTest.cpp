@@ -70,7 +70,8 @@ TEST_F(PluginCommandTest, DispatcherRunsTheTestPluginAndReportsAMissingLibraryOn
     HWND box = program.WaitForWindow("#32770", 10000);
     ASSERT_NE(box, nullptr) << "no message for the missing library";
     EXPECT_EQ(GetWindow(box, GW_OWNER), frame);
-    EXPECT_EQ(Caption(box), "???");
+    // Captioned with the program's title from its installed settings.
+    EXPECT_EQ(Caption(box), "Voltrane");
     std::string text = StaticTexts(box);
     EXPECT_EQ(text, "コマンドが実行できません");
     // A command posted after the box was closed runs once the missing library's command has

@@ -36,6 +36,9 @@ bool ReadViewMapping(DWORD processId, HWND view, ViewMapping* mapping);
 // rescales with its size. False when they did not settle within the time or could not be read.
 bool WaitForSteadyView(DWORD processId, HWND view, DWORD timeoutMs);
 
+// A 32-bit bitmap whose rows run top down, pixel (x, y) at bits[y * width + x] as 0x00RRGGBB.
+HBITMAP CreateTopDownBitmap(HDC dc, int width, int height, void** bits);
+
 // The pixels of a screen rectangle (left, top, right, bottom) as 0xRRGGBB, as a user's screenshot has them.
 std::vector<DWORD> ScreenPixels(const RECT& r);
 

@@ -4,6 +4,7 @@
 
 #include "HostLibrary.h"
 #include "VellocModule.h"
+#include "WinKit/LabelFit.h"
 
 #include <windows.h>
 #include <commdlg.h>
@@ -65,6 +66,9 @@ UINT_PTR CALLBACK PdfOpenDialogHook(HWND dialog, UINT message, WPARAM wParam, LP
             SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PdfOpenDialogFrameProc)));
         return 0;
     }
+    case WM_NOTIFY:
+        if (reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE) WinKit::FitFileDialogLabels(dialog);
+        return 0;
     default: {
         LRESULT result = 0;
         return PaintWithHostColours(dialog, message, wParam, lParam, result) ? static_cast<UINT_PTR>(result) : 0;

@@ -15,6 +15,7 @@
 #include "ProgressLine.h"
 #include "QmCadDocument.h"
 #include "VellocModule.h"
+#include "WinKit/LabelFit.h"
 #include "core/Dbcs.h"
 
 namespace {
@@ -222,6 +223,9 @@ UINT_PTR CALLBACK SaveDialogHookProc(HWND window, UINT message, WPARAM wParam, L
                 SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SaveDialogFrameProc)));
             return 0;
         }
+        case WM_NOTIFY:
+            if (reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE) WinKit::FitFileDialogLabels(window);
+            return 0;
         case WM_COMMAND:
             if (LOWORD(wParam) == kSavePdfOptionButtonId)
                 HostLib::CwGetCmdDialog(VellocInstance(), kSavePdfOptionDialogId, window, SavePdfOptionDlgProc);

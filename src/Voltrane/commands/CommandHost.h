@@ -18,7 +18,7 @@ public:
 
     // User messages and the log.
     virtual int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type);
-    // Logs the text under "Error Message", then shows it owned by the main window, caption "???".
+    // Logs the text under "Error Message", then shows it owned by the main window, captioned with the program title.
     virtual int ShowErrorMessage(const char* text);
     virtual void WriteLog(int level, const char* title, const char* text);
     virtual const char* MessageText(int id);

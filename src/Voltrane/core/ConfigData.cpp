@@ -16,7 +16,8 @@ ConfigDataRuntime g_runtime = {};
 int g_backgroundMode = 0;
 
 const char* const kOpenNames[] = {"図面ファイル", "sfc / p21", "DWG", "DXF", "JWC", "JWW", "PDF", "すべてのファイル"};
-const char* const kOpenPatterns[] = {"*.tcf;*.DXF;*.JWC;*.DWG;*.SFC;*.P21;*.JWW;*.PDF",
+// "図面ファイル" lists the drawing formats; a PDF page is imported through its own entry.
+const char* const kOpenPatterns[] = {"*.tcf;*.DXF;*.JWC;*.DWG;*.SFC;*.P21;*.JWW",
                                      "*.SFC;*.P21", "*.DWG", "*.DXF", "*.JWC", "*.JWW", "*.PDF", "*.*"};
 
 }  // namespace

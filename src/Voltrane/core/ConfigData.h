@@ -172,10 +172,10 @@ struct ConfigData {
     ConfigDataColor color;  // "SystemColor"
     std::string fullVersion;  // run-time: Version, a blank and the build text
     std::string Version{"0.xx"};
-    std::string USERNAME{"?????"};
+    std::string USERNAME{"Voltrane ユーザー"};
     std::string COMPANY;
     std::string COPYRIGHT;
-    std::string TT{"??"};
+    std::string TT{"Voltrane"};
     std::string YESNOMSG;
     int YNCMSG = 0;
     std::string STRINFO_FONTNAME;

@@ -26,6 +26,7 @@
 #include "drawing/PaperTable.h"
 #include "drawing/ThumbnailList.h"
 #include "view/ViewTable.h"
+#include "WinKit/LabelFit.h"
 
 namespace {
 
@@ -296,6 +297,8 @@ UINT_PTR CALLBACK FileOpenHookProc(HWND hook, UINT message, WPARAM wParam, LPARA
             }
         } else if (notify->hdr.code == CDN_TYPECHANGE) {
             g_rememberedFilterIndex = static_cast<int>(notify->lpOFN->nFilterIndex);
+        } else if (notify->hdr.code == CDN_INITDONE) {
+            WinKit::FitFileDialogLabels(hook);
         }
         return 0;
     }

@@ -25,6 +25,7 @@
 #include "view/SavePreview.h"
 #include "view/ViewServices.h"
 #include "view/ViewTable.h"
+#include "WinKit/LabelFit.h"
 
 namespace {
 
@@ -359,6 +360,7 @@ UINT_PTR CALLBACK SaveDialogHook(HWND hook, UINT message, WPARAM, LPARAM lParam)
             SetWindowPos(frame, nullptr, work.left + (work.right - work.left - (rect.right - rect.left)) / 2,
                          work.top + (work.bottom - work.top - (rect.bottom - rect.top)) / 2, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER);
+            WinKit::FitFileDialogLabels(hook);
         } else if (notify->hdr.code == CDN_TYPECHANGE) {
             const char* filter = notify->lpOFN->lpstrFilter;
             // Filters come in pairs: the shown text, then the pattern.

@@ -13,6 +13,7 @@
 #include "core/Dbcs.h"
 #include "core/MessageCatalog.h"
 #include "drawing/PageOperations.h"
+#include "WinKit/LabelFit.h"
 
 namespace {
 
@@ -402,7 +403,8 @@ int ImportExportLayerPatternFile(HWND owner, bool exportFile)
     ofn.nMaxFile = sizeof path;
     ofn.lpstrDefExt = "PTN";
     ofn.lpstrTitle = exportFile ? "ファイル書出" : "ファイル読込";
-    ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | (exportFile ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLEHOOK | (exportFile ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    ofn.lpfnHook = WinKit::FileDialogLabelHook;
     const BOOL chosen = exportFile ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
     if (!chosen) return 0;
     CLayerPatternFile file;

@@ -10,6 +10,7 @@
 #include "core/NumericInput.h"
 #include "core/SettingsMessage.h"
 #include "dialogs/DialogBase.h"
+#include "WinKit/LabelFit.h"
 
 namespace {
 
@@ -48,8 +49,9 @@ bool AskMarginFilePath(HWND owner, bool save, std::string& path)
     request.nMaxFileTitle = sizeof title;
     // "mgn", so that an exported file shows under the import filter.
     request.lpstrDefExt = "mgn";
-    request.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_CREATEPROMPT | OFN_HIDEREADONLY |
+    request.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_CREATEPROMPT | OFN_HIDEREADONLY | OFN_ENABLEHOOK |
                     (save ? OFN_OVERWRITEPROMPT : 0);
+    request.lpfnHook = WinKit::FileDialogLabelHook;
     const BOOL ok = save ? ::GetSaveFileNameA(&request) : ::GetOpenFileNameA(&request);
     if (!ok) return false;
     path = file;

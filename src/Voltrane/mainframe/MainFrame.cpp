@@ -66,7 +66,7 @@ CMainMenu& GetMainMenu()
 int ShowErrorMessage(const char* text)
 {
     WriteSystemLog(0, "Error Message", "%s", text ? text : "");
-    return MessageBoxA(GetMainFrameWnd(), text ? text : "", "???", MB_OK);
+    return MessageBoxA(GetMainFrameWnd(), text ? text : "", GetCadSystem().config.TT.c_str(), MB_OK);
 }
 
 void SetModelessDialogWnd(HWND window)

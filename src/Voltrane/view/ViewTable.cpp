@@ -1,5 +1,6 @@
 #include "view/ViewTable.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -273,6 +274,9 @@ void RefreshDrawingViews(HWND view)
     }
     own->untitledNumber = 0;
     FitViewToPaper();
+    // The new drawing brings its own paper and scale (an import sets them after the window was
+    // made and the tool panel had shown the new window's default paper).
+    RefreshToolPanelPaperAndScale();
     InvalidateRect(view, nullptr, FALSE);
     UpdateWindow(view);
 }
@@ -348,6 +352,14 @@ void FormatViewCaption(char* out, size_t size, const char* title, int number, co
     if (out == nullptr || size == 0) return;
     char text[1024];
     const char* name = title ? title : "";
+    // A title that is a full path names where a batch import first saved the drawing, not the
+    // drawing: its last part is the name, and the file name says where the drawing is now. Any
+    // other title is a name a user gave, slashes and all ("1/100 平面図").
+    const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+    const bool fullPath = (std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':' && isSeparator(name[2])) ||
+                          (isSeparator(name[0]) && isSeparator(name[1]));
+    const size_t separator = fullPath ? DbcsFindLastSeparator(name, std::strlen(name)) : static_cast<size_t>(-1);
+    if (separator != static_cast<size_t>(-1) && name[separator + 1] != '\0') name += separator + 1;
     if (fileName != nullptr && fileName[0] != '\0') {
         if (number != 0) std::snprintf(text, sizeof text, "%s : %d -[%s]", name, number, fileName);
         else std::snprintf(text, sizeof text, "%s -[%s]", name, fileName);

@@ -60,6 +60,7 @@ HWND GetNextLayoutCell(HWND cell);
 
 // ---- captions ----
 // The caption of a drawing: "%s : %d -[%s]", "%s -[%s]", "%s : %d" or "%s", then " (参照)".
+// A title that is a full path shows only its last part.
 void FormatViewCaption(char* out, size_t size, const char* title, int number, const char* fileName,
                        int referenceMode);
 void UpdateViewTitle(HWND view, void* db, int number);

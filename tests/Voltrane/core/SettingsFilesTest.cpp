@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "SettingsSandbox.h"
 #include "core/SettingsFiles.h"
@@ -558,6 +561,7 @@ TEST(SettingsFiles, InstalledDefaultsAreWhatTheProgramWrites)
         ASSERT_EQ(SaveConfigDataFile(std::string(target) + "\\ConfigData.xml", config, nullptr), 0);
         LocalSettingsRecords local;
         local.window.ToolPanelDispMode = 15;
+        local.setup.iCmdPanelCurrPage[1] = 1;
         ASSERT_EQ(SaveLocalSettingsFile(std::string(target) + "\\LocalSettings.xml", local, nullptr), 0);
     }
     std::string folder = GetExeDir();
@@ -566,13 +570,68 @@ TEST(SettingsFiles, InstalledDefaultsAreWhatTheProgramWrites)
     std::string error;
     ASSERT_EQ(LoadLocalSettingsFile(folder + "\\LocalSettings.xml", installed, &error), 0) << error;
     // The window rectangle is the screen the defaults were made on; the tool panel is installed
-    // with all four groups, as a panel showing nothing at the first start helps nobody; the rest
-    // are the defaults.
+    // with all four groups, as a panel showing nothing at the first start helps nobody; the
+    // second command panel starts on the second page, as two panels showing the same page help
+    // nobody either; the rest are the defaults.
     LocalSettingsRecords defaults;
     installed.window.Screen = defaults.window.Screen;
     EXPECT_EQ(installed.window.ToolPanelDispMode, 15);
     installed.window.ToolPanelDispMode = defaults.window.ToolPanelDispMode;
+    EXPECT_EQ(installed.setup.iCmdPanelCurrPage[0], 0);
+    EXPECT_EQ(installed.setup.iCmdPanelCurrPage[1], 1);
+    installed.setup.iCmdPanelCurrPage[1] = defaults.setup.iCmdPanelCurrPage[1];
     EXPECT_EQ(SaveToText(installed), SaveToText(defaults));
+}
+
+// The installed settings and definition files below the folder (its subfolders too), by path.
+static void CollectInstalledTextFiles(const std::string& folder, std::vector<std::string>& paths)
+{
+    static const char* const kExtensions[] = {".xml", ".ini", ".def", ".mnu", ".key"};
+    WIN32_FIND_DATAA found = {};
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        const std::string path = folder + "\\" + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            CollectInstalledTextFiles(path, paths);
+            continue;
+        }
+        const size_t dot = name.rfind('.');
+        for (const char* extension : kExtensions)
+            if (dot != std::string::npos && lstrcmpiA(name.c_str() + dot, extension) == 0) paths.push_back(path);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+// A run of "?" is what a text becomes where a name was taken out or a character was lost in a
+// conversion: no installed file holds one, and the program's title and user name are its own.
+TEST(SettingsFiles, InstalledFilesHoldTextsWhereTextIsMeant)
+{
+    std::vector<std::string> paths;
+    CollectInstalledTextFiles(GetExeDir(), paths);
+    for (const char* expected : {"ConfigData.xml", "LocalSettings.xml", "LocalSettings.ini", "LumbraCmd.def",
+                                 "CmdPanel.def", "RovOdidov.mnu", "RovOdidov.key", "rightmenu.ini"}) {
+        bool listed = false;
+        for (const std::string& path : paths)
+            listed = listed || (path.size() > std::strlen(expected) &&
+                                lstrcmpiA(path.c_str() + path.size() - std::strlen(expected), expected) == 0 &&
+                                path[path.size() - std::strlen(expected) - 1] == '\\');
+        EXPECT_TRUE(listed) << expected << " is not installed";
+    }
+    for (const std::string& path : paths) {
+        // "?" (0x3F) is never the second byte of a double-byte character: a byte scan finds it.
+        const std::string bytes = SettingsSandbox::ReadFile(path);
+        const size_t run = bytes.find("??");
+        EXPECT_EQ(run, std::string::npos)
+            << path << " holds \"" << bytes.substr(run == std::string::npos ? 0 : run, 40) << "\"";
+    }
+    ConfigData installed;
+    std::string error;
+    ASSERT_EQ(LoadConfigDataFile(GetExeDir() + "\\ConfigData.xml", installed, &error), 0) << error;
+    EXPECT_EQ(installed.TT, "Voltrane");
+    EXPECT_EQ(installed.USERNAME, "Voltrane ユーザー");
 }
 
 // The closing tag of a whole file cut short, damaged or left out: what a crash while writing or

@@ -13,8 +13,10 @@
 
 #include "DravikDb.h"
 #include "EngineRecords.h"
+#include "FileDialogLabels.h"
 #include "TempFolder.h"
 #include "core/CadSystem.h"
+#include "core/MessageCatalog.h"
 #include "core/SettingsMessage.h"
 #include "drawing/CadDatabase.h"
 #include "drawing/DrawingFileActions.h"
@@ -292,6 +294,18 @@ TEST_F(DrawingWindowFixture, SaveAsDialogHasNoMustExistAndCancelRestoresNameAndL
     EXPECT_EQ(Dialogs()[0].preset, "plan");
     EXPECT_EQ(std::string(database.fileName), path);
     EXPECT_EQ(database.fileLocked, 1);
+}
+
+// The save dialog itself, with the program's hook: its labels show their whole texts.
+TEST_F(DrawingWindowFixture, SaveAsDialogShowsItsLabelsWhole)
+{
+    Name(folder.File("plan.tcf"));
+    SetSaveDialogRunner(m_previousRunner);  // the system's dialog
+    const FileDialogLabelCheck check =
+        CheckFileDialogLabels(GetMessageText(5124), [&] { EXPECT_EQ(SaveDrawing(view, 0), 0); });
+    ASSERT_TRUE(check.seen) << "no save dialog came up";
+    EXPECT_GE(check.shown.size(), 3u);
+    for (const std::string& label : check.cut) ADD_FAILURE() << "cut label " << label;
 }
 
 TEST_F(DrawingWindowFixture, SaveAsUnderANewNameMovesNameAndLock)

@@ -28,6 +28,18 @@ TEST(ViewTable, CaptionForms)
         {"図面", 0, "C:\\a\\b.tcf", 1, "図面 -[C:\\a\\b.tcf] (参照)"},
         {"図面", 1, "", 1, "図面 : 1 (参照)"},
         {"図面", 0, nullptr, 1, "図面 (参照)"},
+        // The title a batch import gives: the path it saved the drawing under, elsewhere.
+        {"C:\\work\\pages\\x.tcf", 0, "C:\\work\\gui\\x.tcf", 0, "x.tcf -[C:\\work\\gui\\x.tcf]"},
+        {"C:\\work\\pages\\x.tcf", 2, "C:\\work\\gui\\x.tcf", 1, "x.tcf : 2 -[C:\\work\\gui\\x.tcf] (参照)"},
+        {"C:/work/pages/x.tcf", 0, "", 0, "x.tcf"},
+        {"\\\\server\\pages\\x.tcf", 0, "", 0, "x.tcf"},
+        // A name a user gave keeps its slashes: only a full path is cut.
+        {"1/100 平面図", 0, "C:\\a\\b.tcf", 0, "1/100 平面図 -[C:\\a\\b.tcf]"},
+        {"系統\\A案", 0, "", 0, "系統\\A案"},
+        // "表" ends in the byte of "\\": it is no separator.
+        {"C:\\図\\表", 0, "C:\\a\\表.tcf", 0, "表 -[C:\\a\\表.tcf]"},
+        {"表示", 0, "", 0, "表示"},
+        {"C:\\work\\", 0, "", 0, "C:\\work\\"},
     };
     for (const CaptionCase& c : cases) {
         char caption[600];
