@@ -1,0 +1,133 @@
+// The main menu with real drawing windows in a real main frame: the active drawing window sets
+// the items that depend on its drawing when a menu opens, and the window menu lists the drawing
+// windows, a pick bringing one to the front.
+#include "GTest.h"
+
+#include <cstring>
+#include <string>
+
+#include "DravikDb.h"
+#include "EngineRecords.h"
+#include "mainframe/FrameServices.h"
+#include "mainframe/MainFrame.h"
+#include "view/DrawingWindowCreation.h"
+#include "view/ViewTable.h"
+
+namespace {
+
+class DrawingWindowMenu : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearViewTable();
+        m_saved = GetFrameServices();
+        // The router passes commands from 5000 on (the window list's among them) only while a
+        // drawing is active; the views answer that, as in the program.
+        GetFrameServices().getActiveView = GetActiveView;
+        ASSERT_NE(m_frame.CreateEx(), nullptr);
+        ASSERT_NE(GetMainMenu().Menu(), nullptr) << "the installed menu file";
+        m_first = CreateRovOdidov(m_frame.m_hWnd, 0, nullptr, nullptr);
+        m_second = CreateRovOdidov(m_frame.m_hWnd, 0, nullptr, nullptr);
+        ASSERT_NE(m_first, nullptr);
+        ASSERT_NE(m_second, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_frame.m_hWnd != nullptr) DestroyWindow(m_frame.m_hWnd);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        ClearViewTable();
+        GetFrameServices() = m_saved;
+    }
+
+    static HWND FrameOf(HWND view) { return GetParent(view); }
+    HWND ActiveDrawingWindow() const { return m_frame.MDIGetActive(); }
+    static UINT State(UINT id) { return GetMenuState(GetMainMenu().Menu(), id, MF_BYCOMMAND); }
+
+    FrameServices m_saved;
+    CMainFrame m_frame;
+    HWND m_first = nullptr, m_second = nullptr;
+};
+
+std::string ItemText(HMENU menu, int position)
+{
+    char text[256] = {};
+    GetMenuStringA(menu, position, text, sizeof text, MF_BYPOSITION);
+    return text;
+}
+
+}  // namespace
+
+TEST_F(DrawingWindowMenu, TheWindowMenuListsTheDrawingWindowsAndAPickActivatesOne)
+{
+    const CMainMenu& menu = GetMainMenu();
+    EXPECT_EQ(m_frame.CommandBar().GetMenu(), menu.Menu());
+    EXPECT_EQ(GetMenu(m_frame.m_hWnd), nullptr) << "the menu shows on the command bar only";
+    HMENU windowMenu = GetWindowMenu(menu.Menu(), menu.WindowMenuPosition(), menu.WindowMenuCaption().c_str());
+    ASSERT_NE(windowMenu, nullptr);
+    // Each drawing window's entry: its command and its caption.
+    UINT entryOf[2] = {0, 0};
+    for (int i = 0; i < GetMenuItemCount(windowMenu); ++i) {
+        const UINT id = GetMenuItemID(windowMenu, i);
+        for (int w = 0; w < 2; ++w) {
+            char caption[128] = {};
+            GetWindowTextA(FrameOf(w == 0 ? m_first : m_second), caption, sizeof caption);
+            if (ItemText(windowMenu, i).find(caption) != std::string::npos) entryOf[w] = id;
+        }
+    }
+    ASSERT_NE(entryOf[0], 0u) << "the first drawing window is not listed";
+    std::string items;
+    for (int i = 0; i < GetMenuItemCount(windowMenu); ++i) items += ItemText(windowMenu, i) + "|";
+    ASSERT_NE(entryOf[1], 0u) << "the second drawing window is not listed: " << items;
+    ASSERT_EQ(ActiveDrawingWindow(), FrameOf(m_second));
+
+    // The pick arrives at the frame as the menu sends it.
+    SendMessageA(m_frame.m_hWnd, WM_COMMAND, entryOf[0], 0);
+    EXPECT_EQ(ActiveDrawingWindow(), FrameOf(m_first));
+    EXPECT_EQ(GetActiveView(), m_first);
+    SendMessageA(m_frame.m_hWnd, WM_COMMAND, entryOf[1], 0);
+    EXPECT_EQ(ActiveDrawingWindow(), FrameOf(m_second));
+}
+
+TEST_F(DrawingWindowMenu, TheActiveDrawingWindowSetsTheItemsAsAMenuOpens)
+{
+    HMENU menu = GetMainMenu().Menu();
+    auto opening = [&] { SendMessageA(ActiveDrawingWindow(), WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0); };
+    PDBINFO* block = GetViewBlock(m_second);
+    ASSERT_NE(block, nullptr);
+    void* db = block->engineDb;
+    ASSERT_NE(db, nullptr);
+
+    opening();
+    EXPECT_NE(State(1209) & MF_GRAYED, 0u) << "nothing to undo";
+    EXPECT_NE(State(1208) & MF_GRAYED, 0u) << "nothing to redo";
+    EXPECT_NE(State(4040) & MF_CHECKED, 0u) << "model space";
+    EXPECT_EQ(State(4039) & MF_CHECKED, 0u);
+    EXPECT_EQ(State(1230) & MF_CHECKED, 0u);
+
+    // An undoable change and paper space.
+    ZUriUndoFgSet(db, 10);
+    ZUriMakUndoPass(db);
+    LineRecord line;
+    std::memset(&line, 0, sizeof line);
+    reinterpret_cast<ElementRecord*>(&line)->type = kElementLine;
+    line.x2 = 10;
+    ASSERT_NE(ZUriAppendElement(&line, db), nullptr);
+    ASSERT_NE(ZUriIsUndo(db), 0);
+    block->viewMode = 1;
+    block->pageLayout = 1;
+    opening();
+    EXPECT_EQ(State(1209) & MF_GRAYED, 0u) << "the change can be undone";
+    EXPECT_NE(State(4039) & MF_CHECKED, 0u) << "paper space";
+    EXPECT_EQ(State(4040) & MF_CHECKED, 0u);
+    EXPECT_NE(State(1230) & MF_CHECKED, 0u) << "page layout";
+
+    // The other drawing, brought to the front, has neither.
+    SendMessageA(GetMdiClientWnd(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(FrameOf(m_first)), 0);
+    ASSERT_EQ(GetActiveView(), m_first);
+    opening();
+    EXPECT_NE(State(1209) & MF_GRAYED, 0u);
+    EXPECT_NE(State(4040) & MF_CHECKED, 0u);
+    EXPECT_EQ(State(1230) & MF_CHECKED, 0u);
+}
