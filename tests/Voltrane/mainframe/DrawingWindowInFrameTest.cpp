@@ -1,6 +1,6 @@
-// The main menu with real drawing windows in a real main frame: the active drawing window sets
-// the items that depend on its drawing when a menu opens, and the window menu lists the drawing
-// windows, a pick bringing one to the front.
+// Real drawing windows in a real main frame: the active drawing window sets the menu items that
+// depend on its drawing when a menu opens, the window menu lists the drawing windows, a pick
+// bringing one to the front, and a closing window leaves no input of its drawing behind.
 #include "GTest.h"
 
 #include <cstring>
@@ -8,6 +8,8 @@
 
 #include "DravikDb.h"
 #include "EngineRecords.h"
+#include "commands/InputEvent.h"
+#include "view/ElementDrawing.h"
 #include "mainframe/FrameServices.h"
 #include "mainframe/MainFrame.h"
 #include "view/DrawingWindowCreation.h"
@@ -15,7 +17,7 @@
 
 namespace {
 
-class DrawingWindowMenu : public testing::Test {
+class DrawingWindowInFrame : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -59,7 +61,7 @@ std::string ItemText(HMENU menu, int position)
 
 }  // namespace
 
-TEST_F(DrawingWindowMenu, TheWindowMenuListsTheDrawingWindowsAndAPickActivatesOne)
+TEST_F(DrawingWindowInFrame, TheWindowMenuListsTheDrawingWindowsAndAPickActivatesOne)
 {
     const CMainMenu& menu = GetMainMenu();
     EXPECT_EQ(m_frame.CommandBar().GetMenu(), menu.Menu());
@@ -90,7 +92,7 @@ TEST_F(DrawingWindowMenu, TheWindowMenuListsTheDrawingWindowsAndAPickActivatesOn
     EXPECT_EQ(ActiveDrawingWindow(), FrameOf(m_second));
 }
 
-TEST_F(DrawingWindowMenu, TheActiveDrawingWindowSetsTheItemsAsAMenuOpens)
+TEST_F(DrawingWindowInFrame, TheActiveDrawingWindowSetsTheItemsAsAMenuOpens)
 {
     HMENU menu = GetMainMenu().Menu();
     auto opening = [&] { SendMessageA(ActiveDrawingWindow(), WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0); };
@@ -130,4 +132,17 @@ TEST_F(DrawingWindowMenu, TheActiveDrawingWindowSetsTheItemsAsAMenuOpens)
     EXPECT_NE(State(1209) & MF_GRAYED, 0u);
     EXPECT_NE(State(4040) & MF_CHECKED, 0u);
     EXPECT_EQ(State(1230) & MF_CHECKED, 0u);
+}
+
+TEST_F(DrawingWindowInFrame, AClosingWindowForgetsTheLastInputPointAndTellsTheWaitingCommand)
+{
+    SetLastInputPoint(1, 2, 0);
+    GetInputEventRecord() = InputEventRecord{};
+    HWND closing = FrameOf(m_second);
+    SendMessageA(closing, WM_CLOSE, 0, 0);
+    ASSERT_FALSE(IsWindow(closing));
+    double x = 0, y = 0, z = 0;
+    EXPECT_EQ(GetLastInputPoint(&x, &y, &z), 0) << "the point of a closed drawing is still offered";
+    EXPECT_EQ(PendingInputEvent(), kEventAttributesChanged) << "the current drawing's attributes changed";
+    EXPECT_EQ(GetActiveView(), m_first);
 }
