@@ -25,11 +25,9 @@ namespace {
 // A plug-in command that ignores its cancel holds a drawing window's close up this many times;
 // then the window closes all the same.
 constexpr int kMaxCloseRetries = 10;
-int g_closeRetries = 0;
+int g_closeRetries = 0;  // one count for every drawing window, reset by a close that goes ahead
 
 }  // namespace
-
-int& DrawingCloseRetryCount() { return g_closeRetries; }
 
 DrawingMenuStates ReadActiveDrawingMenuStates()
 {

@@ -93,9 +93,5 @@ private:
 // The thickness of the edge buttons for a screen of that height.
 int EdgeButtonThickness(int screenHeight);
 
-// The close retry counter of the drawing windows (a running plug-in command holds a close up
-// ten times at most).
-int& DrawingCloseRetryCount();
-
 // The states of the menu items that depend on the active drawing, read from it.
 DrawingMenuStates ReadActiveDrawingMenuStates();
