@@ -27,8 +27,7 @@ namespace {
 constexpr int kMaxCloseRetries = 10;
 int g_closeRetries = 0;  // one count for every drawing window, reset by a close that goes ahead
 
-}  // namespace
-
+// The states of the menu items that depend on the active drawing, read from it.
 DrawingMenuStates ReadActiveDrawingMenuStates()
 {
     DrawingMenuStates states;
@@ -46,6 +45,8 @@ DrawingMenuStates ReadActiveDrawingMenuStates()
     states.inputScaleActive = IsInputScaleActive();
     return states;
 }
+
+}  // namespace
 
 void FormatSaveQuestion(char* out, size_t size, const char* caption, const char* question)
 {
@@ -191,7 +192,7 @@ void CRiririFrame::Layout()
 
 LRESULT CRiririFrame::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled)
 {
-    // The menu is the main menu object's: the window must not take it along.
+    // The menu is only borrowed: the main menu object frees it, for every window at once.
     m_menu = nullptr;
     bHandled = FALSE;
     return 0;

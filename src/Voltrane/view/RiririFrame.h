@@ -92,6 +92,3 @@ private:
 
 // The thickness of the edge buttons for a screen of that height.
 int EdgeButtonThickness(int screenHeight);
-
-// The states of the menu items that depend on the active drawing, read from it.
-DrawingMenuStates ReadActiveDrawingMenuStates();
