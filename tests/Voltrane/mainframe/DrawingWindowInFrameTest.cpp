@@ -1,6 +1,7 @@
 // Real drawing windows in a real main frame: the active drawing window sets the menu items that
 // depend on its drawing when a menu opens, the window menu lists the drawing windows, a pick
-// bringing one to the front, and a closing window leaves no input of its drawing behind.
+// bringing one to the front, a closing window leaves no input of its drawing behind, and a
+// plug-in command that ignores its cancel holds a close up ten times only.
 #include "GTest.h"
 
 #include <cstring>
@@ -8,7 +9,9 @@
 
 #include "DravikDb.h"
 #include "EngineRecords.h"
+#include "commands/CommandRunState.h"
 #include "commands/InputEvent.h"
+#include "core/CadSystem.h"
 #include "view/ElementDrawing.h"
 #include "mainframe/FrameServices.h"
 #include "mainframe/MainFrame.h"
@@ -23,6 +26,7 @@ protected:
     {
         ClearViewTable();
         m_saved = GetFrameServices();
+        m_savedMainFrame = GetMainFrameWnd();
         // The router passes commands from 5000 on (the window list's among them) only while a
         // drawing is active; the views answer that, as in the program.
         GetFrameServices().getActiveView = GetActiveView;
@@ -41,6 +45,8 @@ protected:
         }
         ClearViewTable();
         GetFrameServices() = m_saved;
+        GetCommandRunState().pluginCommandRunning = 0;
+        SetMainFrameWnd(m_savedMainFrame);
     }
 
     static HWND FrameOf(HWND view) { return GetParent(view); }
@@ -48,6 +54,7 @@ protected:
     static UINT State(UINT id) { return GetMenuState(GetMainMenu().Menu(), id, MF_BYCOMMAND); }
 
     FrameServices m_saved;
+    HWND m_savedMainFrame = nullptr;
     CMainFrame m_frame;
     HWND m_first = nullptr, m_second = nullptr;
 };
@@ -145,4 +152,34 @@ TEST_F(DrawingWindowInFrame, AClosingWindowForgetsTheLastInputPointAndTellsTheWa
     EXPECT_EQ(GetLastInputPoint(&x, &y, &z), 0) << "the point of a closed drawing is still offered";
     EXPECT_EQ(PendingInputEvent(), kEventAttributesChanged) << "the current drawing's attributes changed";
     EXPECT_EQ(GetActiveView(), m_first);
+}
+
+TEST_F(DrawingWindowInFrame, ARunningPluginCommandHoldsACloseUpTenTimesOnly)
+{
+    SetMainFrameWnd(m_frame.m_hWnd);  // as the second start stage makes it known
+    GetCommandRunState().pluginCommandRunning = 1;
+    // The close asks the command to end and tries again later, as many times as it is held.
+    HWND closing = FrameOf(m_second);
+    SendMessageA(closing, WM_CLOSE, 0, 0);
+    int tries = 0;
+    MSG msg;
+    while (IsWindow(closing) && tries < 20 && PeekMessageA(&msg, closing, WM_CLOSE, WM_CLOSE, PM_REMOVE)) {
+        ++tries;
+        DispatchMessageA(&msg);
+    }
+    EXPECT_FALSE(IsWindow(closing)) << "the close waits for the command for ever";
+    EXPECT_EQ(tries, 10);
+
+    // The end of the session is asked again of the main frame, with what came with it.
+    HWND other = FrameOf(m_first);
+    SendMessageA(other, WM_QUERYENDSESSION, 5, 7);
+    ASSERT_TRUE(IsWindow(other));
+    ASSERT_TRUE(PeekMessageA(&msg, m_frame.m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 5u);
+    EXPECT_EQ(msg.lParam, 7);
+
+    // Once the command has ended the close goes ahead at once.
+    GetCommandRunState().pluginCommandRunning = 0;
+    SendMessageA(other, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(other));
 }
