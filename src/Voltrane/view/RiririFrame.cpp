@@ -319,14 +319,22 @@ LRESULT CRiririFrame::OnClose(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& bHan
     return 0;
 }
 
+void CRiririFrame::ScrollView(UINT scrollMessage, WPARAM code)
+{
+    // The scroll moves the picture under the cross-hair: erasing the cross later would invert
+    // the new picture where the cross no longer is.
+    m_view.ForgetCursor();
+    ::PostMessageA(m_view.m_hWnd, scrollMessage, code, 0);
+}
+
 LRESULT CRiririFrame::OnCommand(UINT, WPARAM wParam, LPARAM, BOOL& bHandled)
 {
     HWND view = m_view.m_hWnd;
     switch (LOWORD(wParam)) {
-    case 1000: ::PostMessageA(view, WM_VSCROLL, SB_LINEUP, 0); return 0;
-    case 1001: ::PostMessageA(view, WM_VSCROLL, SB_LINEDOWN, 0); return 0;
-    case 1002: ::PostMessageA(view, WM_HSCROLL, SB_LINELEFT, 0); return 0;
-    case 1003: ::PostMessageA(view, WM_HSCROLL, SB_LINERIGHT, 0); return 0;
+    case 1000: ScrollView(WM_VSCROLL, SB_LINEUP); return 0;
+    case 1001: ScrollView(WM_VSCROLL, SB_LINEDOWN); return 0;
+    case 1002: ScrollView(WM_HSCROLL, SB_LINELEFT); return 0;
+    case 1003: ScrollView(WM_HSCROLL, SB_LINERIGHT); return 0;
     case 1004: case 1005: case 1006: ::PostMessageA(view, WM_COMMAND, LOWORD(wParam), 0); return 0;
     case 1050:
         m_stripEnabled = HIWORD(wParam) != 0 ? 1 : 0;

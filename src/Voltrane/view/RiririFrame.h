@@ -71,6 +71,8 @@ private:
 
     void Layout();
     void CreateEdgeButtons();
+    // An edge button's scroll of the view, which forgets its cross-hair first.
+    void ScrollView(UINT scrollMessage, WPARAM code);
     // Copies the main menu and the place of its window menu into the frame's menu state.
     void TakeMainMenu();
     // The close is held while a plug-in command runs, at most ten times; true when it is held.

@@ -1,7 +1,8 @@
 // Real drawing windows in a real main frame: the active drawing window sets the menu items that
 // depend on its drawing when a menu opens, the window menu lists the drawing windows, a pick
-// bringing one to the front, a closing window leaves no input of its drawing behind, and a
-// plug-in command that ignores its cancel holds a close up ten times only.
+// bringing one to the front, a closing window leaves no input of its drawing behind, a
+// plug-in command that ignores its cancel holds a close up ten times only, and an edge button's
+// scroll forgets the view's cross-hair.
 #include "GTest.h"
 
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "DravikDb.h"
 #include "EngineRecords.h"
+#include "HostMessages.h"
 #include "commands/CommandRunState.h"
 #include "commands/InputEvent.h"
 #include "core/CadSystem.h"
@@ -16,6 +18,7 @@
 #include "mainframe/FrameServices.h"
 #include "mainframe/MainFrame.h"
 #include "view/DrawingWindowCreation.h"
+#include "view/RiririView.h"
 #include "view/ViewTable.h"
 
 namespace {
@@ -182,4 +185,29 @@ TEST_F(DrawingWindowInFrame, ARunningPluginCommandHoldsACloseUpTenTimesOnly)
     GetCommandRunState().pluginCommandRunning = 0;
     SendMessageA(other, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(other));
+}
+
+TEST_F(DrawingWindowInFrame, AnEdgeButtonsScrollForgetsTheCrossHairItMovesAway)
+{
+    auto* view = dynamic_cast<CRiririView*>(WinKit::CWindowImplRoot::FromHandle(m_second));
+    ASSERT_NE(view, nullptr);
+    const struct {
+        WORD button;
+        UINT scroll;
+        WPARAM code;
+    } cases[] = {
+        {1000, WM_VSCROLL, SB_LINEUP},
+        {1001, WM_VSCROLL, SB_LINEDOWN},
+        {1002, WM_HSCROLL, SB_LINELEFT},
+        {1003, WM_HSCROLL, SB_LINERIGHT},
+    };
+    for (const auto& c : cases) {
+        SendMessageA(m_second, WM_CAD_BROADCAST, 1, 0);  // the full cross, drawn where the mouse is
+        ASSERT_TRUE(view->Cursor().Drawn());
+        SendMessageA(FrameOf(m_second), WM_COMMAND, c.button, 0);
+        EXPECT_FALSE(view->Cursor().Drawn()) << "button " << c.button;
+        MSG msg;
+        ASSERT_TRUE(PeekMessageA(&msg, m_second, c.scroll, c.scroll, PM_REMOVE)) << "button " << c.button;
+        EXPECT_EQ(msg.wParam, c.code) << "button " << c.button;
+    }
 }
