@@ -1,8 +1,9 @@
 // Real drawing windows in a real main frame: the active drawing window sets the menu items that
 // depend on its drawing when a menu opens, the window menu lists the drawing windows, a pick
 // bringing one to the front, a closing window leaves no input of its drawing behind, a
-// plug-in command that ignores its cancel holds a close up ten times only, and an edge button's
-// scroll forgets the view's cross-hair.
+// plug-in command that ignores its cancel holds a close up ten times only and stops the main
+// frame's close of every window for a new try, and an edge button's scroll forgets the view's
+// cross-hair.
 #include "GTest.h"
 
 #include <cstring>
@@ -210,4 +211,22 @@ TEST_F(DrawingWindowInFrame, AnEdgeButtonsScrollForgetsTheCrossHairItMovesAway)
         ASSERT_TRUE(PeekMessageA(&msg, m_second, c.scroll, c.scroll, PM_REMOVE)) << "button " << c.button;
         EXPECT_EQ(msg.wParam, c.code) << "button " << c.button;
     }
+}
+
+TEST_F(DrawingWindowInFrame, ARunningPluginCommandStopsTheCloseOfEveryWindowForANewTry)
+{
+    SetMainFrameWnd(m_frame.m_hWnd);
+    GetCommandRunState().pluginCommandRunning = 1;
+    // A held window counts as not closed: the close of every window stops and is tried again
+    // whole, rather than the frame going with the window still open.
+    EXPECT_EQ(m_frame.CloseAllDrawingWindows(), 0);
+    EXPECT_TRUE(IsWindow(FrameOf(m_first)));
+    EXPECT_TRUE(IsWindow(FrameOf(m_second)));
+    MSG msg;
+    EXPECT_TRUE(PeekMessageA(&msg, m_frame.m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE)) << "no new try of the close";
+
+    GetCommandRunState().pluginCommandRunning = 0;
+    EXPECT_EQ(m_frame.CloseAllDrawingWindows(), 1);
+    EXPECT_FALSE(IsWindow(FrameOf(m_first)));
+    EXPECT_FALSE(IsWindow(FrameOf(m_second)));
 }
