@@ -26,7 +26,10 @@
 
 namespace {
 
-const char kCatalogue[] =
+// The test plug-in's commands, with the last-window event command (6202) as given.
+std::string Catalogue(const char* lastClosed)
+{
+    return std::string(
     "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
     "<LumbraCmd><CmdGroup>\n"
     "<Test><dir>%EXECDIR%</dir><data>\n"
@@ -39,11 +42,12 @@ const char kCatalogue[] =
     "<item>AttachTiff;画像,5998,TestPlugin.dll /C:AttachTiff e2e-attach.tif</item>\n"
     "<item>AttachJunk;不正画像,5999,TestPlugin.dll /C:AttachTiff e2e-junk.tif</item>\n"
     "<item>SavedOnClose;終了保存,6201,TestPlugin.dll /C:Record saved-on-close</item>\n"
-    "<item>LastClosed;最終,6202,TestPlugin.dll /C:Wait last-closed</item>\n"
     "<item>MarkLines;線千本,5991,TestPlugin.dll /C:MarkLines</item>\n"
     "<item>MarkPreview;移動表示,5992,TestPlugin.dll /C:MarkPreview</item>\n"
+    "<item>LastClosed;最終,6202,TestPlugin.dll /C:") + lastClosed + "</item>\n"
     "</data></Test>\n"
     "</CmdGroup></LumbraCmd>\n";
+}
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kMagenta = RGB(255, 0, 255);  // colour 3, the test plug-in's circle
@@ -55,6 +59,9 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
 
 class DrawingViewTest : public ::testing::Test {
 protected:
+    // The last drawing window's close leaves its trace in the caption and lets the program go on.
+    explicit DrawingViewTest(const char* lastClosed = "Record last-closed") : catalogue(Catalogue(lastClosed)) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(catalogue.Written());
@@ -131,7 +138,7 @@ protected:
         return WaitForCaption(frame, "AddLineCircle 2", 10000);
     }
 
-    CatalogueSwap catalogue{kCatalogue};
+    CatalogueSwap catalogue;
     ProgramProcess program;
     HWND frame = nullptr;
 };
@@ -286,12 +293,17 @@ TEST_F(DrawingViewTest, UnmodifiedDrawingClosesWithoutAQuestion)
     ASSERT_NE(view, nullptr);
     HWND child = ChildFrameOf(view);
     PostMessageA(child, WM_CLOSE, 0, 0);
-    // The window-closed event command of the catalogue gets the frame's handle.
-    EXPECT_TRUE(WaitForCaption(frame, std::to_string(reinterpret_cast<LONG_PTR>(child)), 10000)) << Caption(frame);
+    // The window-closed event command of the catalogue gets the frame's handle; the last
+    // window's close then runs the last-window event command.
+    const std::string closed = std::to_string(reinterpret_cast<LONG_PTR>(child)) + "|";
+    bool traced = false;
+    for (DWORD start = GetTickCount(); !traced && GetTickCount() - start < 10000; Sleep(50)) {
+        const std::string caption = Caption(frame);
+        traced = caption.rfind(closed, 0) == 0 && caption.find("last-closed") != std::string::npos;
+    }
+    EXPECT_TRUE(traced) << Caption(frame);
     EXPECT_TRUE(WaitUntilGone(child));
     EXPECT_EQ(program.WaitForWindow("#32770", 300), nullptr);
-    // Without a closing event the last window's close leaves the last-window command alone.
-    EXPECT_EQ(Caption(frame).find("last-closed"), std::string::npos) << Caption(frame);
 }
 
 }  // namespace
@@ -380,7 +392,7 @@ TEST_F(DrawingViewTest, HoverNearTheTopEdgeShowsItsFiveButtonsAndTheirZoomWorks)
 
 namespace {
 
-TEST_F(DrawingViewTest, WindowStaysWhileAPluginCommandRunsAndClosesAfterIt)
+TEST_F(DrawingViewTest, AWindowClosedWhileAPluginCommandIgnoresItsCancelGoesAfterTenTries)
 {
     HWND view = OpenDrawing();
     ASSERT_NE(view, nullptr);
@@ -393,17 +405,34 @@ TEST_F(DrawingViewTest, WindowStaysWhileAPluginCommandRunsAndClosesAfterIt)
         running = Caption(frame).find("/C:Wait") != std::string::npos;
     }
     ASSERT_TRUE(running) << Caption(frame);
+    // The command is asked to end and the close tried again ten times; then the window goes
+    // although the command still runs.
     PostMessageA(child, WM_CLOSE, 0, 0);
-    Sleep(3000);  // ten quick tries and then the timer: the window must outlast them all
-    EXPECT_TRUE(IsWindow(child)) << "the window closed under a running plug-in command";
+    EXPECT_TRUE(WaitUntilGone(child)) << "the close waits for the command for ever";
+    EXPECT_EQ(Send(frame, WM_CAD_ACTIVE_VIEW), 0);
+    // The command was still running: it takes the property away as it ends. The last window's
+    // event command follows it.
     SetPropA(frame, "TestPluginCancel", reinterpret_cast<HANDLE>(1));
-    EXPECT_TRUE(WaitUntilGone(child)) << "the close was not tried again after the command ended";
+    bool ended = false;
+    for (DWORD start = GetTickCount(); !ended && GetTickCount() - start < 10000; Sleep(50))
+        ended = GetPropA(frame, "TestPluginCancel") == nullptr;
+    EXPECT_TRUE(ended) << "the command had ended before the window went";
+    bool followed = false;
+    for (DWORD start = GetTickCount(); !followed && GetTickCount() - start < 10000; Sleep(50))
+        followed = Caption(frame).find("last-closed") != std::string::npos;
+    EXPECT_TRUE(followed) << Caption(frame);
 }
+
+// The last-window event command waits, holding the program, so that its trace can be read.
+class DrawingViewLastWindowTest : public DrawingViewTest {
+protected:
+    DrawingViewLastWindowTest() : DrawingViewTest("Wait last-closed") {}
+};
 
 // A drawing whose saving a plug-in took over (save option 1): the program's close saves it
 // through the closing event command, and the close of the last drawing window then runs the
 // last-window event command 6202.
-TEST_F(DrawingViewTest, LastWindowClosedAfterAnEventSaveRunsTheLastWindowCommand)
+TEST_F(DrawingViewLastWindowTest, LastWindowClosedAfterAnEventSaveRunsTheLastWindowCommand)
 {
     HWND view = OpenDrawing();
     ASSERT_NE(view, nullptr);

@@ -92,12 +92,15 @@ int CElementServiceSite::OpenDrawingFile(const char* path)
     return main != nullptr ? static_cast<int>(SendMessageA(main, WM_CADDB_OPEN_FILE, 0, reinterpret_cast<LPARAM>(path))) : 0;
 }
 void CElementServiceSite::ActivateView(HWND view) { ::ActivateView(view); }
-void CElementServiceSite::CloseViewByCommand(HWND view)
+int CElementServiceSite::CloseViewByCommand(HWND view)
 {
-    if (view == nullptr) return;
+    // The view leaves closing to its frame, the drawing window.
+    HWND frame = view != nullptr ? GetParent(view) : nullptr;
+    if (frame == nullptr) return 0;
     SetCloseNowFlag(1);
-    SendMessageA(view, WM_CLOSE, 0, 0);
+    SendMessageA(frame, WM_CLOSE, 0, 0);
     SetCloseNowFlag(0);
+    return IsWindow(frame) ? 0 : 1;
 }
 void CElementServiceSite::CloseUntouchedViews() { ::CloseUntouchedViews(); }
 void CElementServiceSite::SetKeepCommandOnClose(int on) { ::SetKeepCommandOnClose(on); }

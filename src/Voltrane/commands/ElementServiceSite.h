@@ -64,7 +64,9 @@ public:
     // Drawings by file name.
     virtual int OpenDrawingFile(const char* path);
     virtual void ActivateView(HWND view);
-    virtual void CloseViewByCommand(HWND view);
+    // Closes the view's drawing window at once, even under a running plug-in command; 1 when
+    // the window went (its save question may keep it).
+    virtual int CloseViewByCommand(HWND view);
     virtual void CloseUntouchedViews();
     // Keeps the running command alive while views close (cleared by message 2670).
     virtual void SetKeepCommandOnClose(int on);

@@ -647,6 +647,7 @@ int CloseDrawingByName(const char* name)
     }
     if (!hasBackslash) path = InDrawingFolder(path);
     if (path.size() >= MAX_PATH) return 0;
-    if (HWND view = site.FindViewByFileName(path.c_str())) site.CloseViewByCommand(view);
-    return 1;
+    // A drawing that is not open, or whose window stays, was not closed.
+    HWND view = site.FindViewByFileName(path.c_str());
+    return view != nullptr ? site.CloseViewByCommand(view) : 0;
 }

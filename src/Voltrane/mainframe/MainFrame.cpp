@@ -78,7 +78,17 @@ void CMDICommandBarCtrlEx::OnBeforeDropDown(HMENU menu)
 {
     HWND owner = Owner();
     HWND active = reinterpret_cast<HWND>(::SendMessageA(owner, WM_MDIGETACTIVE, 0, 0));
-    if (active != nullptr) ::SendMessageA(active, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    if (active != nullptr) {
+        ::SendMessageA(active, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    } else {
+        // No drawing window to ask: the items of the last closed drawing must not stay enabled.
+        GetMainMenu().UpdateItemStates(menu, DrawingMenuStates{});
+    }
+}
+
+UINT CMDICommandBarCtrlEx::ImageCommandId(WORD buttonId) const
+{
+    return static_cast<UINT>(CMainToolBars::ButtonToCommand(buttonId));
 }
 
 BOOL CMDICommandBarCtrlEx::FollowMdiClient(HWND mdiClient)
@@ -90,13 +100,13 @@ BOOL CMDICommandBarCtrlEx::FollowMdiClient(HWND mdiClient)
 LRESULT CMDICommandBarCtrlEx::CMdiClientHook::OnMdiSetMenu(UINT msg, WPARAM wParam, LPARAM lParam, BOOL&)
 {
     // The client keeps the window submenu and lists the drawing windows in it; the menu
-    // itself belongs on the bar, not on the frame.
-    LRESULT previous = DefWindowProc(msg, wParam, lParam);
-    HWND frame = ::GetParent(m_hWnd);
-    if (::GetMenu(frame) != nullptr) ::SetMenu(frame, nullptr);
+    // itself belongs on the bar, not on the frame, whose own menu bar (and the buttons of a
+    // maximised window that the client would add to it) stays empty.
+    HMENU previous = bar != nullptr ? bar->GetMenu() : nullptr;
+    DefWindowProc(msg, 0, lParam);
     HMENU menu = reinterpret_cast<HMENU>(wParam);
-    if (menu != nullptr && bar != nullptr && menu != bar->GetMenu()) bar->AttachMenu(menu);
-    return previous;
+    if (menu != nullptr && bar != nullptr && menu != previous) bar->AttachMenu(menu);
+    return reinterpret_cast<LRESULT>(previous);
 }
 
 WinKit::CWndClassInfo& CMainFrame::GetWndClassInfo()
@@ -196,6 +206,11 @@ LRESULT CMainFrame::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     m_resourceMenu = ::GetMenu(m_hWnd);
     ::SetMenu(m_hWnd, nullptr);
     m_commandBar.AttachMenu(m_resourceMenu);
+    for (int i = 0; i < ToolbarGroupCount(); ++i) {
+        const int resource = ToolbarGroups()[i].mediumId;
+        if (!m_commandBar.LoadImages(static_cast<UINT>(resource)))
+            FrameTrace("toolbar %d: no pictures for the menu\n", resource);
+    }
 
     m_toolBars.Create(m_hWnd, m_commandBar.m_hWnd);
     m_statusBar.CreateBar(m_hWnd);

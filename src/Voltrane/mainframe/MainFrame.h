@@ -27,15 +27,18 @@
 #include "resources/resource.h"
 
 // The menu bar: the framework's command bar, which also hands WM_INITMENU on to the active
-// drawing window before a menu opens.
+// drawing window before a menu opens. Its menu items show the pictures of the toolbar buttons
+// of their commands.
 class CMDICommandBarCtrlEx : public WinKit::CCommandBarCtrl {
 public:
     // Follows the MDI client: a menu that the drawing windows hand to it (WM_MDISETMENU)
-    // is shown on the bar instead of becoming the frame's own menu bar.
+    // is shown on the bar instead of becoming the frame's own menu bar; the client keeps the
+    // window submenu, where it lists the drawing windows.
     BOOL FollowMdiClient(HWND mdiClient);
 
 protected:
     void OnBeforeDropDown(HMENU menu) override;
+    UINT ImageCommandId(WORD buttonId) const override;
 
 private:
     class CMdiClientHook : public WinKit::CWindowImpl<CMdiClientHook> {
@@ -138,6 +141,7 @@ public:
         WK_MESSAGE_HANDLER(WM_CAD_GET_ACCELERATOR, OnGetAccelerator)
         WK_MESSAGE_HANDLER(WM_CAD_SET_DIALOG_FILTER, OnSetDialogFilter)
         WK_MESSAGE_HANDLER(WM_SYSCOMMAND, OnSysCommand)
+        WK_CHAIN_MSG_MAP_ALT_MEMBER(m_commandBar, 1)  // the pictures of the menu items
         WK_CHAIN_MSG_MAP_MEMBER(m_docking)
         WK_CHAIN_MSG_MAP_MEMBER(m_secondStart)
         WK_CHAIN_MSG_MAP_PTR(m_hostServices)

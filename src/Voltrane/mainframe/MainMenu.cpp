@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "mainframe/DefinitionLines.h"
-#include "mainframe/FrameServices.h"
 
 const char kWindowMenuMark[] = "ｳｨﾝﾄﾞｳ(&W)";
 
@@ -163,19 +162,33 @@ void CMainMenu::FindWindowMenu()
     }
 }
 
-int CMainMenu::UpdateItemStates(HMENU menu)
+int CMainMenu::UpdateItemStates(HMENU menu, const DrawingMenuStates& drawing)
 {
     if (menu == nullptr) menu = m_menu;
     if (menu == nullptr) return 0;
-    EnableMenuItem(menu, 1212, MF_BYCOMMAND | MF_ENABLED);
-    // Undo, redo and the attached drawing need a drawing view; until the views answer these
-    // questions there is none, and the items stay greyed.
-    HWND view = FrameActiveView();
-    EnableMenuItem(menu, 1209, MF_BYCOMMAND | MF_GRAYED);
-    EnableMenuItem(menu, 1208, MF_BYCOMMAND | MF_GRAYED);
-    EnableMenuItem(menu, 1311, MF_BYCOMMAND | MF_GRAYED);
-    if (view == nullptr) CheckMenuItem(menu, 1330, MF_BYCOMMAND | MF_UNCHECKED);
-    CheckMenuItem(menu, 1335, MF_BYCOMMAND | MF_UNCHECKED);
+    auto enable = [menu](UINT id, bool on) { EnableMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
+    auto check = [menu](UINT id, bool on) { CheckMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); };
+    enable(1212, true);
+    enable(1209, drawing.canUndo != 0);
+    enable(1208, drawing.canRedo != 0);
+    enable(1311, drawing.hasAttachedDrawing != 0);
+    if (drawing.hasBlock) {
+        const int display = drawing.displaySetting;
+        const bool known = display >= 1 && display <= 3;
+        for (int setting = 1; setting <= 3; ++setting) {
+            enable(1314 + setting, known);
+            check(1314 + setting, display == setting);
+        }
+        for (UINT id : {4039u, 4040u, 5955u}) enable(id, true);
+        check(4040, drawing.viewMode == 0);
+        check(4039, drawing.viewMode == 1);
+        check(5955, drawing.viewMode == 2);
+        check(1230, drawing.pageLayout != 0);
+        check(1330, drawing.pageLayout != 0);
+    } else if (!drawing.hasActiveView) {
+        check(1330, false);
+    }
+    check(1335, drawing.inputScaleActive != 0);
     return 0;
 }
 

@@ -10,6 +10,19 @@
 // The caption part that marks the window menu (half-width katakana "ｳｨﾝﾄﾞｳ(&W)").
 extern const char kWindowMenuMark[];
 
+// What the items that depend on the active drawing show, read from it when a menu opens.
+struct DrawingMenuStates {
+    int hasActiveView = 0;
+    int canUndo = 0;
+    int canRedo = 0;
+    int hasAttachedDrawing = 0;  // the view's drawing has a second drawing attached
+    int hasBlock = 0;            // the view has a drawing block; the three values below are its
+    int displaySetting = 0;      // 1-3 select 1315-1317
+    int viewMode = 0;            // 0 model, 1 paper, 2 viewport
+    int pageLayout = 0;          // non-zero in page-layout mode
+    int inputScaleActive = 0;
+};
+
 class CMainMenu {
 public:
     CMainMenu() = default;
@@ -24,8 +37,9 @@ public:
     int LoadFromPath(const char* path);
     // Builds the menu from the file's text (used by LoadFromPath).
     int LoadFromText(const std::string& content);
-    // Enables and checks the items that depend on the active drawing; returns 0.
-    int UpdateItemStates(HMENU menu);
+    // Enables and checks the items that depend on the active drawing in the menu (null: the
+    // object's own menu); returns 0.
+    int UpdateItemStates(HMENU menu, const DrawingMenuStates& drawing);
 
     HMENU Menu() const { return m_menu; }
     int WindowMenuPosition() const { return m_windowMenuPosition; }

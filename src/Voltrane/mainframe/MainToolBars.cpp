@@ -315,18 +315,19 @@ int CMainToolBars::MapButtonToCommand(WPARAM* wParam, LPARAM* lParam, BOOL* hand
     if (id < kFirstToolbarButton || id > kLastToolbarButton) return 1;
     if (handled != nullptr) *handled = TRUE;
     if (!m_created) return 0;
-    int commandId = 0;
-    for (const ToolbarButtonInfo& button : kButtons) {
-        if (button.buttonId == static_cast<int>(id)) {
-            commandId = button.commandId;
-            break;
-        }
-    }
+    const int commandId = ButtonToCommand(static_cast<int>(id));
     *wParam = static_cast<WPARAM>(commandId);
     if (commandId == 0) return 0;
     *lParam = 0;
     if (buttonId != nullptr) *buttonId = static_cast<int>(id);
     return 1;
+}
+
+int CMainToolBars::ButtonToCommand(int buttonId)
+{
+    for (const ToolbarButtonInfo& button : kButtons)
+        if (button.buttonId == buttonId) return button.commandId;
+    return 0;
 }
 
 int CMainToolBars::CommandToButton(int commandId)

@@ -80,6 +80,8 @@ public:
     // becomes 0 (answer 1); 0 means the command is dropped. Ids outside 45100-45999: 1.
     int MapButtonToCommand(WPARAM* wParam, LPARAM* lParam, BOOL* handled, int* buttonId) const;
     static int CommandToButton(int commandId);
+    // The command of a toolbar button id; 0 for an id that is no button of the catalogue.
+    static int ButtonToCommand(int buttonId);
     int CheckCommandButton(int commandId, int check);
     void Rebuild(HWND parent);
     void ShowToolbarBand(int band, int show);

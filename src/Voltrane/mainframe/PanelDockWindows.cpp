@@ -4,25 +4,9 @@
 
 #include "CommandIds.h"
 
-#include "core/CadSystem.h"
 #include "core/LocalSettings.h"
 
 int& PanelCaptionSetting() { return GetLocalSettingsLive().iPanelCaption; }
-
-LRESULT CPanelSeat::OnEraseBackground(UINT, WPARAM wParam, LPARAM, BOOL&)
-{
-    RECT rc;
-    GetClientRect(&rc);
-    HBRUSH brush = CreateSolidBrush(GetCadSystem().config.color.COLOR_PANEL.value);
-    FillRect(reinterpret_cast<HDC>(wParam), &rc, brush);
-    DeleteObject(brush);
-    return 1;
-}
-
-HWND CPanelDockWindow::CreateInner(HWND pane, HMENU id)
-{
-    return m_panel.Create(pane, nullptr, nullptr, WS_CHILD | WS_VISIBLE, 0, id);
-}
 
 HWND CPanelDockWindow::CreatePane(HWND frame, const char* caption, int width, int extent)
 {

@@ -16,19 +16,6 @@ enum DockSide { kDockBottom = 0, kDockRight = 1, kDockTop = 2, kDockLeft = 3 };
 // The [System] setting iPanelCaption: one bit per pane shows its caption (default 3).
 int& PanelCaptionSetting();
 
-// The window that stands for an inner panel until the panels subsystem provides it.
-class CPanelSeat : public WinKit::CWindowImpl<CPanelSeat> {
-public:
-    WK_DECLARE_WND_CLASS_EX("VtPanelSeat", CS_HREDRAW | CS_VREDRAW, COLOR_WINDOW)
-
-    WK_BEGIN_MSG_MAP(CPanelSeat)
-        WK_MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBackground)
-    WK_END_MSG_MAP()
-
-private:
-    LRESULT OnEraseBackground(UINT, WPARAM wParam, LPARAM, BOOL&);
-};
-
 class CPanelDockWindow : public WinKit::CWindowImpl<CPanelDockWindow> {
 public:
     WK_DECLARE_WND_CLASS_EX("VtPanelDockWin", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, COLOR_BTNFACE)
@@ -66,8 +53,8 @@ public:
     WK_END_MSG_MAP()
 
 protected:
-    // Makes the window inside the pane; panes whose own panel is not built yet get a seat.
-    virtual HWND CreateInner(HWND pane, HMENU id);
+    // Makes the pane's panel inside it: a visible child with the pane's panel id.
+    virtual HWND CreateInner(HWND pane, HMENU id) = 0;
 
 private:
     LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
@@ -79,7 +66,6 @@ private:
     void Freeze();
 
 protected:
-    // Makes the pane's inner panel as a visible child with the pane's panel id.
     UINT PanelId() const { return m_panelId; }
 
 private:
@@ -88,7 +74,6 @@ private:
     dockwins::CDockingWindow m_dock;
     UINT m_panelId;
     bool m_commandPanel;
-    CPanelSeat m_panel;
     HWND m_inner = nullptr;
     UINT m_freezeFlags = 0;
     int m_minWidth = 0;

@@ -6,6 +6,7 @@
 #include "DravikDb.h"
 #include "EngineRecords.h"
 #include "core/ConfigData.h"
+#include "commands/PointSearch.h"
 #include "core/LocalSettings.h"
 #include "view/ViewCoordinates.h"
 #include "view/ViewPaint.h"
@@ -228,6 +229,13 @@ void DrawLastPointCursor(int, int, int mode)
         p.markerShown = true;
         p.markerView = active;
     }
+}
+
+void ClearLastInputPoint()
+{
+    DrawLastPointCursor(0, 0, 0);
+    LastPoint().valid = false;
+    ClearSearchLastInputPoint();
 }
 
 int GetShownLastPointMarker(HWND view, double* x, double* y, double* z)

@@ -56,6 +56,9 @@ void* GetMarkDb(void* mark);
 // The last input point of the input loops and whether one is known.
 void SetLastInputPoint(double x, double y, double z);
 int GetLastInputPoint(double* x, double* y, double* z);
+// Erases the last-point marker and forgets the last input point, for the point searches too:
+// it belonged to a drawing window that closes or gives way to another.
+void ClearLastInputPoint();
 // Where the last-point marker stands in the view (1), so that a repaint draws it again; 0 when
 // it is not shown there.
 int GetShownLastPointMarker(HWND view, double* x, double* y, double* z);

@@ -5,26 +5,48 @@
 
 #include "DravikDb.h"
 #include "commands/ElementServices.h"
+#include "commands/InputEvent.h"
 #include "commands/PluginModules.h"
 #include "commands/SystemCommandDispatcher.h"
+#include "commands/UndoServices.h"
 #include "core/CadSystem.h"
 #include "core/Dbcs.h"
 #include "core/MessageCatalog.h"
 #include "core/SystemLog.h"
 #include "mainframe/MainAccelerator.h"
 #include "mainframe/MainFrame.h"
+#include "view/ElementDrawing.h"
+#include "view/InputScale.h"
 #include "view/ViewCoordinates.h"
 #include "view/ViewServices.h"
 
 namespace {
 
-constexpr UINT_PTR kCloseRetryTimer = 0x52;
-constexpr UINT kCloseRetryPeriod = 200;  // milliseconds between tries once the quick tries are used
-int g_closeRetries = 0;
+// A plug-in command that ignores its cancel holds a drawing window's close up this many times;
+// then the window closes all the same.
+constexpr int kMaxCloseRetries = 10;
+int g_closeRetries = 0;  // one count for every drawing window, reset by a close that goes ahead
+
+// The states of the menu items that depend on the active drawing, read from it.
+DrawingMenuStates ReadActiveDrawingMenuStates()
+{
+    DrawingMenuStates states;
+    HWND view = GetActiveView();
+    states.hasActiveView = view != nullptr ? 1 : 0;
+    states.canUndo = CanUndo();
+    states.canRedo = CanRedo();
+    states.hasAttachedDrawing = view != nullptr ? HasAttachedDb(view, nullptr) : 0;
+    if (const PDBINFO* block = GetViewBlock(view)) {
+        states.hasBlock = 1;
+        states.displaySetting = block->displaySetting;
+        states.viewMode = block->viewMode;
+        states.pageLayout = block->pageLayout;
+    }
+    states.inputScaleActive = IsInputScaleActive();
+    return states;
+}
 
 }  // namespace
-
-int& DrawingCloseRetryCount() { return g_closeRetries; }
 
 void FormatSaveQuestion(char* out, size_t size, const char* caption, const char* question)
 {
@@ -42,6 +64,16 @@ WinKit::CWndClassInfo& CRiririFrame::GetWndClassInfo()
         nullptr, 0, nullptr};
     if (info.wc.hIcon == nullptr) info.wc.hIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(128));
     return info;
+}
+
+CRiririFrame::CRiririFrame() { TakeMainMenu(); }
+
+void CRiririFrame::TakeMainMenu()
+{
+    const CMainMenu& menu = GetMainMenu();
+    m_menu = menu.Menu();
+    m_windowMenuPosition = menu.WindowMenuPosition();
+    m_windowMenuCaption = menu.WindowMenuCaption();
 }
 
 CRiririFrame::~CRiririFrame()
@@ -158,6 +190,14 @@ void CRiririFrame::Layout()
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
+LRESULT CRiririFrame::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled)
+{
+    // The menu is only borrowed: the main menu object frees it, for every window at once.
+    m_menu = nullptr;
+    bHandled = FALSE;
+    return 0;
+}
+
 LRESULT CRiririFrame::OnSize(UINT, WPARAM, LPARAM, BOOL& bHandled)
 {
     Layout();
@@ -171,15 +211,39 @@ LRESULT CRiririFrame::OnSetFocus(UINT, WPARAM, LPARAM, BOOL&)
     return 0;
 }
 
-LRESULT CRiririFrame::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL& bHandled)
+LRESULT CRiririFrame::OnSetText(UINT msg, WPARAM wParam, LPARAM lParam, BOOL&)
 {
-    if (wParam != kCloseRetryTimer) {
-        bHandled = FALSE;
-        return 0;
+    const LRESULT result = DefWindowProc(msg, wParam, lParam);
+    // The window menu lists the drawing windows by their captions.
+    if (HWND client = ::GetParent(m_hWnd)) ::SendMessageA(client, WM_MDIREFRESHMENU, 0, 0);
+    return result;
+}
+
+bool CRiririFrame::HoldCloseForRunningCommand(UINT msg, WPARAM wParam, LPARAM lParam, LONG* cancel)
+{
+    if (IsKeepCommandOnClose()) return false;
+    if (HWND main = GetMainFrameWnd()) ::SendMessageA(main, WM_CAD_CANCEL_COMMAND, 0, 0);
+    if (!IsPluginCommandRunning()) {
+        TakeCloseNowFlag();
+        return false;
     }
-    ::KillTimer(m_hWnd, kCloseRetryTimer);
-    ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
-    return 0;
+    // The window and its database stay while a plug-in command runs: it may be using them.
+    // The close is tried again once the command has had its chance to end, unless a host
+    // service asked for the close.
+    if (TakeCloseNowFlag() || g_closeRetries >= kMaxCloseRetries) return false;
+    ++g_closeRetries;
+    HWND main = GetMainFrameWnd();
+    if (cancel != nullptr) {
+        // Within the main frame's close of every window: that close stops here and is tried
+        // again whole, so that no window goes with its frame before it has asked its question.
+        *cancel = 1;
+        if (main != nullptr) ::PostMessageA(main, WM_CLOSE, 0, 0);
+    } else if (msg == WM_QUERYENDSESSION) {
+        if (main != nullptr) ::PostMessageA(main, WM_CLOSE, wParam, lParam);
+    } else {
+        ::PostMessageA(m_hWnd, WM_CLOSE, wParam, lParam);
+    }
+    return true;
 }
 
 LRESULT CRiririFrame::OnClose(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& bHandled)
@@ -193,32 +257,12 @@ LRESULT CRiririFrame::OnClose(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& bHan
     }
     ShowCursorCoordinates(nullptr);
     CloseInputScaleWindow();
-    DrawLastPointCursor(0, 0, 0);
+    ClearLastInputPoint();
 
-    if (!IsKeepCommandOnClose()) {
-        if (HWND main = GetMainFrameWnd()) ::SendMessageA(main, WM_CAD_CANCEL_COMMAND, 0, 0);
-        if (IsPluginCommandRunning()) {
-            // The window and its database stay while a plug-in command runs: it may be using
-            // them. The close is tried again once the command has had its chance to end.
-            TakeCloseNowFlag();
-            if (g_closeRetries < 10) {
-                ++g_closeRetries;
-                if (msg == WM_QUERYENDSESSION) {
-                    if (HWND main = GetMainFrameWnd()) ::PostMessageA(main, WM_CLOSE, 0, 0);
-                } else {
-                    ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
-                }
-            } else {
-                if (g_closeRetries == 10) {
-                    WriteSystemLog(0, "Warning", "終了時にコマンドがメモリに残っています EndCount=%ld",
-                                   static_cast<long>(g_closeRetries));
-                    ++g_closeRetries;
-                }
-                ::SetTimer(m_hWnd, kCloseRetryTimer, kCloseRetryPeriod, nullptr);
-            }
-            return 0;
-        }
-        TakeCloseNowFlag();
+    if (HoldCloseForRunningCommand(msg, wParam, lParam, cancel)) return 0;
+    if (g_closeRetries >= kMaxCloseRetries) {
+        WriteSystemLog(0, "Warning", "終了時にコマンドがメモリに残っています EndCount=%ld",
+                       static_cast<long>(g_closeRetries));
     }
     g_closeRetries = 0;
     NotifyToolPanelDrawingChanged();
@@ -254,15 +298,15 @@ LRESULT CRiririFrame::OnClose(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& bHan
     RunEventCommandQuietly(4041, handle);
     ZUriClearDustMemory();
     if (msg == WM_CLOSE) {
+        RaiseInputStateChange(kEventAttributesChanged);
         RefreshToolPanelDrawingInfo();
         RefreshToolPanelPaperAndScale();
     }
     WriteSystemLogText(2, "Cad Window", "CAD画面を閉じる");
     GetFrameFlags().auxViewRefresh = 1;
     if (CountTableViews() == 0) {
+        RunDrawingEventCommand(nullptr, 3);  // the last-window event command, when one is defined
         if (HWND panel = GetToolPanelWindow()) ::PostMessageA(panel, WM_COMMAND, MAKEWPARAM(3311, 2), 0);
-        // A host service asked for the closing event command once the last drawing has gone.
-        if (GetElementServiceState().eventSwitch == 1) RunDrawingEventCommand(nullptr, 3);
     }
     if (HWND main = GetMainFrameWnd()) ::PostMessageA(main, WM_CAD_FOCUS_INPUT, 0, 0);
     if (HWND client = GetMdiClientWnd()) {
@@ -275,14 +319,22 @@ LRESULT CRiririFrame::OnClose(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& bHan
     return 0;
 }
 
+void CRiririFrame::ScrollView(UINT scrollMessage, WPARAM code)
+{
+    // The scroll moves the picture under the cross-hair: erasing the cross later would invert
+    // the new picture where the cross no longer is.
+    m_view.ForgetCursor();
+    ::PostMessageA(m_view.m_hWnd, scrollMessage, code, 0);
+}
+
 LRESULT CRiririFrame::OnCommand(UINT, WPARAM wParam, LPARAM, BOOL& bHandled)
 {
     HWND view = m_view.m_hWnd;
     switch (LOWORD(wParam)) {
-    case 1000: ::PostMessageA(view, WM_VSCROLL, SB_LINEUP, 0); return 0;
-    case 1001: ::PostMessageA(view, WM_VSCROLL, SB_LINEDOWN, 0); return 0;
-    case 1002: ::PostMessageA(view, WM_HSCROLL, SB_LINELEFT, 0); return 0;
-    case 1003: ::PostMessageA(view, WM_HSCROLL, SB_LINERIGHT, 0); return 0;
+    case 1000: ScrollView(WM_VSCROLL, SB_LINEUP); return 0;
+    case 1001: ScrollView(WM_VSCROLL, SB_LINEDOWN); return 0;
+    case 1002: ScrollView(WM_HSCROLL, SB_LINELEFT); return 0;
+    case 1003: ScrollView(WM_HSCROLL, SB_LINERIGHT); return 0;
     case 1004: case 1005: case 1006: ::PostMessageA(view, WM_COMMAND, LOWORD(wParam), 0); return 0;
     case 1050:
         m_stripEnabled = HIWORD(wParam) != 0 ? 1 : 0;
@@ -306,6 +358,19 @@ LRESULT CRiririFrame::OnMdiActivate(UINT, WPARAM wParam, LPARAM lParam, BOOL& bH
     if (m_view.OnMdiActivate(deactivated, activated) == -1 && deactivated != nullptr) {
         ::SetWindowPos(deactivated, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
+    // The menu as the main menu object has it now; the active window hands it to the MDI
+    // client, which lists the drawing windows in its window menu.
+    TakeMainMenu();
+    if (activated == m_hWnd && m_menu != nullptr) {
+        SetMdiFrameMenu(::GetParent(m_hWnd), m_menu, m_windowMenuPosition, m_windowMenuCaption.c_str());
+    }
+    return 0;
+}
+
+LRESULT CRiririFrame::OnInitMenu(UINT, WPARAM wParam, LPARAM, BOOL& bHandled)
+{
+    GetMainMenu().UpdateItemStates(reinterpret_cast<HMENU>(wParam), ReadActiveDrawingMenuStates());
+    bHandled = FALSE;
     return 0;
 }
 

@@ -296,6 +296,10 @@ TEST_F(CommandCatalogTest, InstalledCatalogueIsReadFromTheProgramFolderWhateverT
     SplitCommandLine(line, module, arguments);
     EXPECT_EQ(module, installed.ProgramFolder() + "Voltrane.exe $SYSTEMCMD$");
     for (int id : {4000, 4001, 4005, 4006, 4012, 4021, 4051}) EXPECT_NE(installed.IsCommandModulePresent(id), 0) << id;
+    // The close of the last drawing window runs the last-window event command whenever one is
+    // defined: the installed catalogue defines none, so no ordinary command starts then.
+    char eventLine[MAX_PATH] = {};
+    EXPECT_EQ(installed.GetCommandLineById(6202, eventLine, sizeof eventLine), 0) << eventLine;
 }
 
 }  // namespace

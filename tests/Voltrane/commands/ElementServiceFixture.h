@@ -97,6 +97,7 @@ public:
     int openAnswer = 2;
     std::map<std::string, HWND> files;
     std::vector<HWND> activated, closed;
+    int closeAnswer = 1;  // 0: the window stayed (its save question was cancelled)
     int untouchedClosed = 0;
     std::vector<int> keepCommand;
     HWND FindViewByFileName(const char* path) override
@@ -112,7 +113,11 @@ public:
     }
     std::vector<int> closeUntouchedAtOpen;
     void ActivateView(HWND v) override { activated.push_back(v); }
-    void CloseViewByCommand(HWND v) override { closed.push_back(v); }
+    int CloseViewByCommand(HWND v) override
+    {
+        closed.push_back(v);
+        return closeAnswer;
+    }
     void CloseUntouchedViews() override { ++untouchedClosed; }
     void SetKeepCommandOnClose(int on) override { keepCommand.push_back(on); }
     int ShowMessage(const char* text, const char* caption, UINT) override

@@ -369,11 +369,14 @@ TEST_F(ElementServiceTest, OpenByNameUsesTheDrawingFolderAndActivatesAnOpenView)
     EXPECT_EQ(site.untouchedClosed, 1);
     EXPECT_EQ(site.keepCommand, std::vector<int>{1});
 
-    EXPECT_EQ(Send(WM_CAD_CLOSE_DRAWING, 0, p), 1);
+    EXPECT_EQ(Send(WM_CAD_CLOSE_DRAWING, 0, p), 0);
     EXPECT_TRUE(site.closed.empty()) << "no view shows that file";
     p.text = bare;
+    site.closeAnswer = 0;
+    EXPECT_EQ(Send(WM_CAD_CLOSE_DRAWING, 0, p), 0) << "the window stayed";
+    site.closeAnswer = 1;
     EXPECT_EQ(Send(WM_CAD_CLOSE_DRAWING, 0, p), 1);
-    EXPECT_EQ(site.closed, std::vector<HWND>{view});
+    EXPECT_EQ(site.closed, (std::vector<HWND>{view, view}));
 
     // The second byte of "表" is a backslash's code: the name still has no folder of its own.
     char kanji[] = "表.tcf";

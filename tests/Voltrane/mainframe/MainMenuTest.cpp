@@ -159,22 +159,82 @@ TEST_F(MainMenuFile, TheInstalledMenuFileHasTheProgramsMenus)
     }
 }
 
-TEST_F(MainMenuFile, ItemStatesWithoutADrawing)
+namespace {
+
+// Every drawing-dependent item, in a popup.
+const UINT kStateItems[] = {1212, 1209, 1208, 1311, 1315, 1316, 1317, 4039, 4040, 5955, 1230, 1330, 1335};
+
+std::string StateItemsMenu()
 {
-    CMainMenu menu;
-    ASSERT_EQ(menu.LoadFromText("POPUP \"A\"\r\nBEGIN\r\n"
-                                "MENUITEM \"u\",1209,-1\r\nMENUITEM \"r\",1208,-1\r\nMENUITEM \"m\",1311,-1\r\n"
-                                "MENUITEM \"h\",1212,-1\r\nMENUITEM \"l\",1330,-1\r\nEND\r\n"),
-              0);
-    HMENU popup = GetSubMenu(menu.Menu(), 0);
-    CheckMenuItem(popup, 1330, MF_BYCOMMAND | MF_CHECKED);
-    EnableMenuItem(popup, 1212, MF_BYCOMMAND | MF_GRAYED);
-    EXPECT_EQ(menu.UpdateItemStates(nullptr), 0);
-    EXPECT_NE(GetMenuState(popup, 1209, MF_BYCOMMAND) & MF_GRAYED, 0u);
-    EXPECT_NE(GetMenuState(popup, 1208, MF_BYCOMMAND) & MF_GRAYED, 0u);
-    EXPECT_NE(GetMenuState(popup, 1311, MF_BYCOMMAND) & MF_GRAYED, 0u);
-    EXPECT_EQ(GetMenuState(popup, 1212, MF_BYCOMMAND) & MF_GRAYED, 0u);
-    EXPECT_EQ(GetMenuState(popup, 1330, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    std::string text = "POPUP \"A\"\r\nBEGIN\r\n";
+    for (UINT id : kStateItems) text += "MENUITEM \"i\"," + std::to_string(id) + ",-1\r\n";
+    return text + "END\r\n";
+}
+
+// "e" enabled, "g" greyed, then "c" checked or "u" unchecked, per item of kStateItems.
+std::string ItemStates(HMENU menu)
+{
+    std::string states;
+    for (UINT id : kStateItems) {
+        const UINT state = GetMenuState(menu, id, MF_BYCOMMAND);
+        states += (state & MF_GRAYED) ? 'g' : 'e';
+        states += (state & MF_CHECKED) ? 'c' : 'u';
+        states += ' ';
+    }
+    return states;
+}
+
+DrawingMenuStates Drawing(int undo, int redo, int attached, int display, int mode, int layout, int inputScale)
+{
+    DrawingMenuStates states;
+    states.hasActiveView = 1;
+    states.hasBlock = 1;
+    states.canUndo = undo;
+    states.canRedo = redo;
+    states.hasAttachedDrawing = attached;
+    states.displaySetting = display;
+    states.viewMode = mode;
+    states.pageLayout = layout;
+    states.inputScaleActive = inputScale;
+    return states;
+}
+
+}  // namespace
+
+TEST_F(MainMenuFile, ItemStatesFollowTheActiveDrawing)
+{
+    DrawingMenuStates viewWithoutBlock;
+    viewWithoutBlock.hasActiveView = 1;
+    viewWithoutBlock.canUndo = 1;
+    const struct {
+        const char* name;
+        DrawingMenuStates drawing;
+        // 1212 1209 1208 1311 1315 1316 1317 4039 4040 5955 1230 1330 1335, each starting greyed
+        // and checked.
+        const char* expected;
+    } cases[] = {
+        {"no drawing: the drawing's items keep their states, 1330 and 1335 lose their marks",
+         DrawingMenuStates{}, "ec gc gc gc gc gc gc gc gc gc gc gu gu "},
+        {"undo, an attachment, display 2, paper space, page layout, input scale",
+         Drawing(1, 0, 1, 2, 1, 1, 1), "ec ec gc ec eu ec eu ec eu eu gc gc gc "},
+        {"redo, display 1, model space", Drawing(0, 1, 0, 1, 0, 0, 0), "ec gc ec gc ec eu eu eu ec eu gu gu gu "},
+        {"display 3, viewport", Drawing(0, 0, 0, 3, 2, 0, 0), "ec gc gc gc eu eu ec eu eu ec gu gu gu "},
+        {"an unknown display setting greys the three and marks none", Drawing(0, 0, 0, 7, 0, 2, 0),
+         "ec gc gc gc gu gu gu eu ec eu gc gc gu "},
+        {"a view without a block: 1330 keeps its mark", viewWithoutBlock, "ec ec gc gc gc gc gc gc gc gc gc gc gu "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMainMenu menu;
+        ASSERT_EQ(menu.LoadFromText(StateItemsMenu()), 0);
+        HMENU popup = GetSubMenu(menu.Menu(), 0);
+        for (UINT id : kStateItems) {
+            EnableMenuItem(popup, id, MF_BYCOMMAND | MF_GRAYED);
+            CheckMenuItem(popup, id, MF_BYCOMMAND | MF_CHECKED);
+        }
+        EXPECT_EQ(menu.UpdateItemStates(nullptr, c.drawing), 0);
+        EXPECT_EQ(ItemStates(popup), c.expected);
+    }
 }
 
 TEST_F(MainMenuFile, AHostileNestingDepthIsCutAndTheRestStillRead)

@@ -8,6 +8,8 @@
 // PageLayout     adds pages 1 to 9 to the active drawing through the host's page service
 //                (2657) and switches its view to page layout (2624); the caption then reads
 //                "PageLayout added N layout R" with the pages added and 2624's answer.
+// CloseFile PATH asks the host to close the drawing of that file (2597); the caption then reads
+//                "CloseFile R" with the host's answer.
 #include "DrawingCommands.h"
 
 #include <cstdio>
@@ -139,6 +141,20 @@ int OpenFile(HWND host, const char* path)
     return 1;
 }
 
+int CloseFile(HWND host, const char* path)
+{
+    while (*path == ' ') ++path;
+    char name[MAX_PATH] = {};
+    std::strncpy(name, path, sizeof name - 1);
+    CmdParamRecord param = {};
+    param.text = name;
+    const LRESULT answer = SendMessageA(host, WM_CAD_CLOSE_DRAWING, 0, reinterpret_cast<LPARAM>(&param));
+    char text[64];
+    std::snprintf(text, sizeof text, "CloseFile %ld", static_cast<long>(answer));
+    SetWindowTextA(host, text);
+    return 1;
+}
+
 }  // namespace
 
 int RunDrawingCommand(HWND host, const char* name)
@@ -148,5 +164,6 @@ int RunDrawingCommand(HWND host, const char* name)
     if (Is(name, "PageLayout")) return PageLayout(host);
     if (Is(name, "AttachTiff")) return AttachTiff(host, name + std::strlen("AttachTiff") + (name[10] == ' ' ? 1 : 0));
     if (Is(name, "OpenFile")) return OpenFile(host, name + std::strlen("OpenFile"));
+    if (Is(name, "CloseFile")) return CloseFile(host, name + std::strlen("CloseFile"));
     return -2;
 }
