@@ -1,18 +1,29 @@
-// The engine with a large drawing: append, walk, save and load 100,000 mixed elements, beside
-// the time the system takes to copy a file of the same size.
-//   scripts/run-test-exe <build folder> EngineBenchmark [element count]
+// The engine with a large drawing: append, walk, save and load 100,000 mixed elements, with
+// save and load beside a reference that does the least the file format needs: the drawing
+// file's own section bytes packed by zlib at the engine's level in memory and written to a file
+// at once (save), and that file read at once and unpacked in memory (load). Each round builds
+// the drawing afresh; the medians of the rounds and the ratios to the reference come last.
+//   scripts/run-test-exe <build folder> EngineBenchmark [element count] [rounds]
 #include <windows.h>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "DravikDb.h"
 #include "BenchmarkSupport.h"
+#include "DrawingFileFormat.h"
+#include "DravikDb.h"
 #include "EngineRecords.h"
 
 using benchmark::Seconds;
+namespace format = dravikdb::drawingfile;
 
 namespace {
 
@@ -75,12 +86,155 @@ ElementRecord MakeElement(int i)
     return r;
 }
 
-long long FileSize(const std::string& path)
+// Mixed elements; every tenth one is a group with three line members. False when the engine
+// refuses one.
+bool Fill(EngineDbRecord* db, int count)
 {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
-    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    int appended = 0;
+    for (int i = 0; appended < count; ++i) {
+        if (i % 10 == 9) {
+            ElementRecord group;
+            std::memset(&group, 0, sizeof group);
+            group.type = kElementGroup;
+            void* head = ZUriAppendElement(&group, db);
+            if (head == nullptr) return false;
+            ++appended;
+            for (int m = 0; m < 3 && appended < count; ++m, ++appended) {
+                ElementRecord member = MakeElement(i * 5);  // lines
+                if (ZUriAppendMemberElement(&member, head, db) == nullptr) return false;
+            }
+            continue;
+        }
+        ElementRecord r = MakeElement(i);
+        if (ZUriAppendElement(&r, db) == nullptr) return false;
+        ++appended;
+    }
+    return true;
 }
+
+long long Walk(EngineDbRecord* db)
+{
+    long long walked = 0;
+    ElementRecord out;
+    for (void* e = ZUriReadElement(nullptr, 0, &out, db); e != nullptr; e = ZUriReadElement(e, 1, &out, db)) {
+        ++walked;
+        if (out.type == kElementGroup) {
+            for (void* m = ZUriReadFirstMember(e, &out, db); m != nullptr; m = ZUriReadNextMember(m, &out, db))
+                ++walked;
+        }
+    }
+    return walked;
+}
+
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD size = GetFileSize(file, nullptr), got = 0;
+    bytes.resize(size);
+    BOOL ok = size == 0 || ReadFile(file, bytes.data(), size, &got, nullptr);
+    CloseHandle(file);
+    return ok && got == size;
+}
+
+bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    return ok && written == bytes.size();
+}
+
+// One section of a drawing file: its header words and its bytes as stored and expanded.
+struct Section {
+    uint32_t words[5];  // tag, flags, stored size, expanded size, check sum
+    std::vector<uint8_t> stored;
+    std::vector<uint8_t> raw;
+};
+
+// The sections of a file the engine wrote (only the container is read here: what the sections
+// hold is the engine's business).
+bool SplitSections(const std::vector<uint8_t>& file, std::vector<Section>& sections)
+{
+    sections.clear();
+    size_t at = format::kHeaderSize;
+    while (at + format::kSectionHeaderSize <= file.size()) {
+        Section s;
+        std::memcpy(s.words, &file[at], sizeof s.words);
+        at += format::kSectionHeaderSize;
+        if (s.words[2] > file.size() - at) return false;
+        s.stored.assign(file.begin() + at, file.begin() + at + s.words[2]);
+        at += s.words[2];
+        if ((s.words[1] & format::kSectionCompressed) != 0) {
+            s.raw.resize(s.words[3]);
+            uLongf got = s.words[3];
+            if (uncompress(s.raw.data(), &got, s.stored.data(), static_cast<uLong>(s.stored.size())) != Z_OK) return false;
+        }
+        sections.push_back(std::move(s));
+    }
+    return !sections.empty();
+}
+
+// The reference save: the same section bytes packed at the engine's level into one buffer in
+// memory, written to the file at once. The elapsed seconds, or a negative number on failure.
+double ReferenceSave(const std::vector<Section>& sections, const std::string& path)
+{
+    const double start = Seconds();
+    std::vector<uint8_t> file(format::kHeaderSize, 0);
+    for (const Section& s : sections) {
+        const size_t at = file.size();
+        file.resize(at + format::kSectionHeaderSize);
+        std::memcpy(&file[at], s.words, sizeof s.words);
+        if ((s.words[1] & format::kSectionCompressed) == 0) {
+            file.insert(file.end(), s.stored.begin(), s.stored.end());
+            continue;
+        }
+        uLongf size = compressBound(static_cast<uLong>(s.raw.size()));
+        const size_t dataAt = file.size();
+        file.resize(dataAt + size);
+        if (compress2(&file[dataAt], &size, s.raw.data(), static_cast<uLong>(s.raw.size()), format::kCompressionLevel) !=
+            Z_OK)
+            return -1;
+        file.resize(dataAt + size);
+    }
+    if (!WriteFileBytes(path, file)) return -1;
+    return Seconds() - start;
+}
+
+// The reference load: the file read at once and every packed section unpacked in memory.
+double ReferenceLoad(const std::string& path)
+{
+    const double start = Seconds();
+    std::vector<uint8_t> file;
+    if (!ReadFileBytes(path, file)) return -1;
+    size_t at = format::kHeaderSize;
+    while (at + format::kSectionHeaderSize <= file.size()) {
+        uint32_t words[5];
+        std::memcpy(words, &file[at], sizeof words);
+        at += format::kSectionHeaderSize;
+        if (words[2] > file.size() - at) return -1;
+        if ((words[1] & format::kSectionCompressed) != 0) {
+            std::unique_ptr<uint8_t[]> raw(new uint8_t[words[3] + 1]);
+            uLongf got = words[3];
+            if (uncompress(raw.get(), &got, &file[at], words[2]) != Z_OK) return -1;
+        }
+        at += words[2];
+    }
+    return Seconds() - start;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Round {
+    double append, walk, save, referenceSave, load, referenceLoad;
+};
 
 }  // namespace
 
@@ -88,78 +242,82 @@ int main(int argc, char** argv)
 {
     if (!benchmark::BindEngine()) return 2;
     const int count = benchmark::CountArgument(argc, argv, 100000);
+    const int rounds = argc > 2 && std::atoi(argv[2]) > 0 ? std::atoi(argv[2]) : 5;
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
-    std::string drawing = std::string(temp) + "engine-benchmark.tcf";
-    std::string copy = std::string(temp) + "engine-benchmark-copy.tcf";
+    const std::string drawing = std::string(temp) + "engine-benchmark.tcf";
+    const std::string reference = std::string(temp) + "engine-benchmark-reference.tcf";
 
-    EngineDbRecord db;
-    std::memset(&db, 0, sizeof db);
-    if (!ZUriCreateDB(&db)) return 3;
+    std::printf("%d elements (members included), %d rounds, zlib level %d\n", count, rounds, format::kCompressionLevel);
+    std::vector<Round> all;
+    long long fileBytes = 0;
+    int failures = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        Round r = {};
+        EngineDbRecord db;
+        std::memset(&db, 0, sizeof db);
+        if (!ZUriCreateDB(&db)) return 3;
+        double t0 = Seconds();
+        if (!Fill(&db, count)) return 4;
+        r.append = Seconds() - t0;
 
-    // Mixed elements; every tenth one is a group with three line members.
-    double t0 = Seconds();
-    int appended = 0;
-    for (int i = 0; appended < count; ++i) {
-        ElementRecord r = MakeElement(i);
-        if (i % 10 == 9) {
-            ElementRecord group;
-            std::memset(&group, 0, sizeof group);
-            group.type = kElementGroup;
-            void* head = ZUriAppendElement(&group, &db);
-            if (head == nullptr) return 4;
-            ++appended;
-            for (int m = 0; m < 3 && appended < count; ++m, ++appended) {
-                ElementRecord member = MakeElement(i * 5);  // lines
-                if (ZUriAppendMemberElement(&member, head, &db) == nullptr) return 4;
-            }
-            continue;
+        t0 = Seconds();
+        const long long walked = Walk(&db);
+        r.walk = Seconds() - t0;
+
+        uint32_t flags = 0;
+        t0 = Seconds();
+        const int saved = ZUriSaveFileOfCWX(drawing.c_str(), &db, &flags);
+        r.save = Seconds() - t0;
+
+        std::vector<uint8_t> file;
+        std::vector<Section> sections;
+        if (saved != 1 || !ReadFileBytes(drawing, file) || !SplitSections(file, sections)) {
+            std::fprintf(stderr, "round %d: the save failed (flags 0x%x)\n", round, flags);
+            return 1;
         }
-        if (ZUriAppendElement(&r, &db) == nullptr) return 4;
-        ++appended;
+        fileBytes = static_cast<long long>(file.size());
+        r.referenceSave = ReferenceSave(sections, reference);
+
+        EngineDbRecord loaded;
+        std::memset(&loaded, 0, sizeof loaded);
+        ZUriCreateDB(&loaded);
+        flags = 0;
+        t0 = Seconds();
+        const int load = ZUriLoadFileOfCWX(drawing.c_str(), &loaded, &flags);
+        r.load = Seconds() - t0;
+        r.referenceLoad = ReferenceLoad(drawing);
+
+        const bool same = load == 1 && flags == 0 && ZUriGetElmNum(&loaded) == ZUriGetElmNum(&db) &&
+                          Walk(&loaded) == walked && walked == count;
+        if (!same || r.referenceSave < 0 || r.referenceLoad < 0) ++failures;
+        std::printf("round %d: append %.3f s, walk %.3f s, save %.3f s (reference %.3f s), load %.3f s (reference "
+                    "%.3f s)%s\n",
+                    round, r.append, r.walk, r.save, r.referenceSave, r.load, r.referenceLoad,
+                    same ? "" : ", LOADED DRAWING DIFFERS");
+        all.push_back(r);
+        ZUriDeleteDB(&loaded);
+        ZUriDeleteDB(&db);
     }
-    double appendTime = Seconds() - t0;
+    auto median = [&all](double Round::*field) {
+        std::vector<double> values;
+        for (const Round& r : all) values.push_back(r.*field);
+        return Median(values);
+    };
+    auto ratios = [&all](double Round::*field, double Round::*base) {
+        std::vector<double> values;
+        for (const Round& r : all) values.push_back(r.*base > 0 ? r.*field / (r.*base) : 0);
+        return Median(values);
+    };
+    std::printf("median of %d rounds:\n", rounds);
+    std::printf("  append  %.3f s\n", median(&Round::append));
+    std::printf("  walk    %.3f s\n", median(&Round::walk));
+    std::printf("  save    %.3f s, reference %.3f s, ratio %.2f (file of %lld bytes)\n", median(&Round::save),
+                median(&Round::referenceSave), ratios(&Round::save, &Round::referenceSave), fileBytes);
+    std::printf("  load    %.3f s, reference %.3f s, ratio %.2f\n", median(&Round::load), median(&Round::referenceLoad),
+                ratios(&Round::load, &Round::referenceLoad));
 
-    t0 = Seconds();
-    long long walked = 0;
-    ElementRecord out;
-    for (void* e = ZUriReadElement(nullptr, 0, &out, &db); e != nullptr; e = ZUriReadElement(e, 1, &out, &db)) {
-        ++walked;
-        if (out.type == kElementGroup) {
-            for (void* m = ZUriReadFirstMember(e, &out, &db); m != nullptr; m = ZUriReadNextMember(m, &out, &db))
-                ++walked;
-        }
-    }
-    double walkTime = Seconds() - t0;
-
-    uint32_t flags = 0;
-    t0 = Seconds();
-    int saved = ZUriSaveFileOfCWX(drawing.c_str(), &db, &flags);
-    double saveTime = Seconds() - t0;
-
-    EngineDbRecord loaded;
-    std::memset(&loaded, 0, sizeof loaded);
-    ZUriCreateDB(&loaded);
-    flags = 0;
-    t0 = Seconds();
-    int load = ZUriLoadFileOfCWX(drawing.c_str(), &loaded, &flags);
-    double loadTime = Seconds() - t0;
-
-    t0 = Seconds();
-    BOOL copied = CopyFileA(drawing.c_str(), copy.c_str(), FALSE);
-    double copyTime = Seconds() - t0;
-
-    std::printf("elements (members included)  %d\n", appended);
-    std::printf("append                       %8.3f s\n", appendTime);
-    std::printf("walk (%lld read)         %8.3f s\n", walked, walkTime);
-    std::printf("save .tcf (result %d)         %8.3f s, %lld bytes\n", saved, saveTime, FileSize(drawing));
-    std::printf("load .tcf (result %d, flags 0x%x) %8.3f s, %d top-level elements\n", load, flags, loadTime,
-                ZUriGetElmNum(&loaded));
-    std::printf("copy of the same file (%s)    %8.3f s\n", copied ? "ok" : "failed", copyTime);
-
-    ZUriDeleteDB(&loaded);
-    ZUriDeleteDB(&db);
     DeleteFileA(drawing.c_str());
-    DeleteFileA(copy.c_str());
-    return saved == 1 && load == 1 ? 0 : 1;
+    DeleteFileA(reference.c_str());
+    return failures == 0 ? 0 : 1;
 }

@@ -55,6 +55,9 @@ constexpr uint32_t kTagElements = Tag('E', 'L', 'E', 'M');
 constexpr uint32_t kTagEnd = Tag('E', 'N', 'D', ' ');
 
 constexpr uint32_t kSectionCompressed = 0x1;
+// The zlib level sections are packed at. Readers take any level: the stream, not the level, is
+// the format.
+constexpr int kCompressionLevel = 6;
 
 // Bounds a reader holds every file to.
 constexpr uint32_t kMaxSectionBytes = 512u * 1024 * 1024;

@@ -92,7 +92,7 @@ void AppendSection(std::vector<uint8_t>& file, uint32_t tag, const std::vector<u
     if (raw.size() >= kCompressFrom) {
         uLongf size = compressBound(static_cast<uLong>(raw.size()));
         packed.resize(size);
-        int result = compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 6);
+        int result = compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), kCompressionLevel);
         if (result == Z_MEM_ERROR) throw std::bad_alloc();
         if (result == Z_OK && size < raw.size()) {
             packed.resize(size);
