@@ -2,7 +2,9 @@
 // save and load beside a reference that does the least the file format needs: the drawing
 // file's own section bytes packed by zlib at the engine's level in memory and written to a file
 // at once (save), and that file read at once and unpacked in memory (load). Each round builds
-// the drawing afresh; the medians of the rounds and the ratios to the reference come last.
+// the drawing afresh; the medians of the rounds and the ratios to the reference come last, in
+// elapsed seconds and in the processor seconds of the benchmark's thread (which other work on
+// the machine changes less).
 //   scripts/run-test-exe <build folder> EngineBenchmark [element count] [rounds]
 #include <windows.h>
 
@@ -23,9 +25,25 @@
 #include "EngineRecords.h"
 
 using benchmark::Seconds;
+using benchmark::ThreadSeconds;
 namespace format = dravikdb::drawingfile;
 
 namespace {
+
+// Elapsed and processor seconds of one piece of work.
+struct Time {
+    double wall = 0;
+    double cpu = 0;
+};
+
+class Stopwatch {
+public:
+    Stopwatch() : m_wall(Seconds()), m_cpu(ThreadSeconds()) {}
+    Time Elapsed() const { return {Seconds() - m_wall, ThreadSeconds() - m_cpu}; }
+
+private:
+    double m_wall, m_cpu;
+};
 
 ElementRecord MakeElement(int i)
 {
@@ -178,10 +196,11 @@ bool SplitSections(const std::vector<uint8_t>& file, std::vector<Section>& secti
 }
 
 // The reference save: the same section bytes packed at the engine's level into one buffer in
-// memory, written to the file at once. The elapsed seconds, or a negative number on failure.
-double ReferenceSave(const std::vector<Section>& sections, const std::string& path)
+// memory, written to the file at once. A negative time on failure.
+Time ReferenceSave(const std::vector<Section>& sections, const std::string& path)
 {
-    const double start = Seconds();
+    const Time failed = {-1, -1};
+    const Stopwatch watch;
     std::vector<uint8_t> file(format::kHeaderSize, 0);
     for (const Section& s : sections) {
         const size_t at = file.size();
@@ -196,33 +215,34 @@ double ReferenceSave(const std::vector<Section>& sections, const std::string& pa
         file.resize(dataAt + size);
         if (compress2(&file[dataAt], &size, s.raw.data(), static_cast<uLong>(s.raw.size()), format::kCompressionLevel) !=
             Z_OK)
-            return -1;
+            return failed;
         file.resize(dataAt + size);
     }
-    if (!WriteFileBytes(path, file)) return -1;
-    return Seconds() - start;
+    if (!WriteFileBytes(path, file)) return failed;
+    return watch.Elapsed();
 }
 
 // The reference load: the file read at once and every packed section unpacked in memory.
-double ReferenceLoad(const std::string& path)
+Time ReferenceLoad(const std::string& path)
 {
-    const double start = Seconds();
+    const Time failed = {-1, -1};
+    const Stopwatch watch;
     std::vector<uint8_t> file;
-    if (!ReadFileBytes(path, file)) return -1;
+    if (!ReadFileBytes(path, file)) return failed;
     size_t at = format::kHeaderSize;
     while (at + format::kSectionHeaderSize <= file.size()) {
         uint32_t words[5];
         std::memcpy(words, &file[at], sizeof words);
         at += format::kSectionHeaderSize;
-        if (words[2] > file.size() - at) return -1;
+        if (words[2] > file.size() - at) return failed;
         if ((words[1] & format::kSectionCompressed) != 0) {
             std::unique_ptr<uint8_t[]> raw(new uint8_t[words[3] + 1]);
             uLongf got = words[3];
-            if (uncompress(raw.get(), &got, &file[at], words[2]) != Z_OK) return -1;
+            if (uncompress(raw.get(), &got, &file[at], words[2]) != Z_OK) return failed;
         }
         at += words[2];
     }
-    return Seconds() - start;
+    return watch.Elapsed();
 }
 
 double Median(std::vector<double> values)
@@ -233,8 +253,24 @@ double Median(std::vector<double> values)
 }
 
 struct Round {
-    double append, walk, save, referenceSave, load, referenceLoad;
+    Time append, walk, save, referenceSave, load, referenceLoad;
 };
+
+// The median of one figure of every round.
+double MedianOf(const std::vector<Round>& rounds, Time Round::*work, double Time::*clock)
+{
+    std::vector<double> values;
+    for (const Round& r : rounds) values.push_back(r.*work.*clock);
+    return Median(values);
+}
+
+// The median of the rounds' ratios of one figure to another.
+double MedianRatio(const std::vector<Round>& rounds, Time Round::*work, Time Round::*base, double Time::*clock)
+{
+    std::vector<double> values;
+    for (const Round& r : rounds) values.push_back(r.*base.*clock > 0 ? r.*work.*clock / (r.*base.*clock) : 0);
+    return Median(values);
+}
 
 }  // namespace
 
@@ -257,18 +293,18 @@ int main(int argc, char** argv)
         EngineDbRecord db;
         std::memset(&db, 0, sizeof db);
         if (!ZUriCreateDB(&db)) return 3;
-        double t0 = Seconds();
+        Stopwatch watch;
         if (!Fill(&db, count)) return 4;
-        r.append = Seconds() - t0;
+        r.append = watch.Elapsed();
 
-        t0 = Seconds();
+        watch = Stopwatch();
         const long long walked = Walk(&db);
-        r.walk = Seconds() - t0;
+        r.walk = watch.Elapsed();
 
         uint32_t flags = 0;
-        t0 = Seconds();
+        watch = Stopwatch();
         const int saved = ZUriSaveFileOfCWX(drawing.c_str(), &db, &flags);
-        r.save = Seconds() - t0;
+        r.save = watch.Elapsed();
 
         std::vector<uint8_t> file;
         std::vector<Section> sections;
@@ -283,39 +319,40 @@ int main(int argc, char** argv)
         std::memset(&loaded, 0, sizeof loaded);
         ZUriCreateDB(&loaded);
         flags = 0;
-        t0 = Seconds();
+        watch = Stopwatch();
         const int load = ZUriLoadFileOfCWX(drawing.c_str(), &loaded, &flags);
-        r.load = Seconds() - t0;
+        r.load = watch.Elapsed();
         r.referenceLoad = ReferenceLoad(drawing);
 
         const bool same = load == 1 && flags == 0 && ZUriGetElmNum(&loaded) == ZUriGetElmNum(&db) &&
                           Walk(&loaded) == walked && walked == count;
-        if (!same || r.referenceSave < 0 || r.referenceLoad < 0) ++failures;
+        if (!same || r.referenceSave.wall < 0 || r.referenceLoad.wall < 0) ++failures;
         std::printf("round %d: append %.3f s, walk %.3f s, save %.3f s (reference %.3f s), load %.3f s (reference "
                     "%.3f s)%s\n",
-                    round, r.append, r.walk, r.save, r.referenceSave, r.load, r.referenceLoad,
-                    same ? "" : ", LOADED DRAWING DIFFERS");
+                    round, r.append.wall, r.walk.wall, r.save.wall, r.referenceSave.wall, r.load.wall,
+                    r.referenceLoad.wall, same ? "" : ", LOADED DRAWING DIFFERS");
         all.push_back(r);
         ZUriDeleteDB(&loaded);
         ZUriDeleteDB(&db);
     }
-    auto median = [&all](double Round::*field) {
-        std::vector<double> values;
-        for (const Round& r : all) values.push_back(r.*field);
-        return Median(values);
+    std::printf("median of %d rounds, elapsed seconds (processor seconds of this thread):\n", rounds);
+    auto print = [&all](const char* name, Time Round::*work) {
+        std::printf("  %-6s  %.3f s (%.3f s)", name, MedianOf(all, work, &Time::wall), MedianOf(all, work, &Time::cpu));
     };
-    auto ratios = [&all](double Round::*field, double Round::*base) {
-        std::vector<double> values;
-        for (const Round& r : all) values.push_back(r.*base > 0 ? r.*field / (r.*base) : 0);
-        return Median(values);
-    };
-    std::printf("median of %d rounds:\n", rounds);
-    std::printf("  append  %.3f s\n", median(&Round::append));
-    std::printf("  walk    %.3f s\n", median(&Round::walk));
-    std::printf("  save    %.3f s, reference %.3f s, ratio %.2f (file of %lld bytes)\n", median(&Round::save),
-                median(&Round::referenceSave), ratios(&Round::save, &Round::referenceSave), fileBytes);
-    std::printf("  load    %.3f s, reference %.3f s, ratio %.2f\n", median(&Round::load), median(&Round::referenceLoad),
-                ratios(&Round::load, &Round::referenceLoad));
+    print("append", &Round::append);
+    std::printf("\n");
+    print("walk", &Round::walk);
+    std::printf("\n");
+    print("save", &Round::save);
+    std::printf(", reference %.3f s (%.3f s), ratio %.2f (%.2f), file of %lld bytes\n",
+                MedianOf(all, &Round::referenceSave, &Time::wall), MedianOf(all, &Round::referenceSave, &Time::cpu),
+                MedianRatio(all, &Round::save, &Round::referenceSave, &Time::wall),
+                MedianRatio(all, &Round::save, &Round::referenceSave, &Time::cpu), fileBytes);
+    print("load", &Round::load);
+    std::printf(", reference %.3f s (%.3f s), ratio %.2f (%.2f)\n", MedianOf(all, &Round::referenceLoad, &Time::wall),
+                MedianOf(all, &Round::referenceLoad, &Time::cpu),
+                MedianRatio(all, &Round::load, &Round::referenceLoad, &Time::wall),
+                MedianRatio(all, &Round::load, &Round::referenceLoad, &Time::cpu));
 
     DeleteFileA(drawing.c_str());
     DeleteFileA(reference.c_str());
