@@ -193,7 +193,7 @@ void WriteDrawing(const Database& db, FileKind kind, const PreviewPixels* previe
         raw.clear();
         ByteWriter w(raw);
         w.U32(static_cast<uint32_t>(db.chain.size()));
-        for (const auto& entry : db.chain) WriteElement(w, *entry.second, headerIndex, 0);
+        for (const Element& element : db.chain) WriteElement(w, element, headerIndex, 0);
         AppendSection(out, kTagElements, raw);
         ++sections;
     }
