@@ -717,6 +717,82 @@ TEST_F(DrawingFileTest, ADamagedRasterPictureIsRefused)
     EXPECT_EQ(0, reinterpret_cast<const RasterRecord&>(back).expanded);
 }
 
+TEST(DrawingFileSections, AreStoredPackedOnlyWhereThatMakesThemSmaller)
+{
+    TempFolder folder;
+    // A preview of noise, which no packing makes smaller: 32-bit pixels, stored as 24-bit rows.
+    auto noise = [](int side, std::string* stored) {
+        std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 4);
+        uint32_t x = 12345;
+        for (auto& b : pixels) {
+            x = x * 1103515245u + 12345u;
+            b = static_cast<uint8_t>(x >> 24);
+        }
+        const uint32_t size[2] = {static_cast<uint32_t>(side), static_cast<uint32_t>(side)};
+        stored->assign(reinterpret_cast<const char*>(size), sizeof size);
+        const size_t stride = (static_cast<size_t>(side) * 3 + 3) & ~static_cast<size_t>(3);
+        for (int row = 0; row < side; ++row) {
+            std::string line(stride, '\0');
+            for (int column = 0; column < side; ++column)
+                std::memcpy(&line[column * 3], &pixels[(static_cast<size_t>(row) * side + column) * 4], 3);
+            *stored += line;
+        }
+        return CreateBitmap(side, side, 1, 32, pixels.data());
+    };
+    const struct Case {
+        const char* what;
+        int lines;
+        int previewSide;
+        const char* section;
+        bool packed;
+    } cases[] = {
+        {"no elements", 0, 0, "ELEM", false},
+        {"a few lines", 3, 0, "ELEM", true},
+        {"lines beyond the writer's buffer", 3000, 0, "ELEM", true},
+        {"a noise preview below the packing size", 0, 8, "PREV", false},
+        {"a noise preview within the buffer", 0, 40, "PREV", false},
+        {"a noise preview beyond the buffer", 0, 176, "PREV", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Db db;
+        for (int i = 0; i < c.lines; ++i)
+            ASSERT_NE(nullptr, ZUriAppendElement(&static_cast<const ElementRecord&>(Line(i, 0, i + 1, i % 7)), &db));
+        std::string previewBytes;
+        if (c.previewSide != 0) db.Record().preview = noise(c.previewSide, &previewBytes);
+        uint32_t flags = 0;
+        ASSERT_EQ(1, ZUriSaveFileOfCWX(folder.File("s.tcf").c_str(), &db, &flags));
+        const std::string file = folder.Read("s.tcf");
+        const std::vector<Section> sections = Sections(file);
+        const Section* section = Find(sections, c.section);
+        ASSERT_NE(nullptr, section);
+        uint32_t sectionFlags = 0, rawSize = 0;
+        std::memcpy(&sectionFlags, &file[section->headerAt + 4], 4);
+        std::memcpy(&rawSize, &file[section->headerAt + 12], 4);
+        EXPECT_EQ(c.packed ? 1u : 0u, sectionFlags);
+        if (c.packed) {
+            EXPECT_LT(section->stored, rawSize);
+        } else {
+            EXPECT_EQ(section->stored, rawSize);
+        }
+        if (!previewBytes.empty()) {
+            EXPECT_TRUE(previewBytes == Expanded(file, *section));
+        }
+        ASSERT_FALSE(sections.empty());
+        EXPECT_EQ(file.size(), sections.back().dataAt + sections.back().stored);
+
+        Db loaded;
+        flags = 0;
+        ASSERT_EQ(1, ZUriLoadFileOfCWX(folder.File("s.tcf").c_str(), &loaded, &flags));
+        EXPECT_EQ(0u, flags);
+        const std::vector<ReadBack> all = TopLevel(&loaded);
+        ASSERT_EQ(static_cast<size_t>(c.lines), all.size());
+        if (c.lines > 0) {
+            EXPECT_EQ(c.lines - 1.0, reinterpret_cast<const LineRecord&>(all.back().record).x1);
+        }
+    }
+}
+
 TEST_F(DrawingFileTest, EveryCutAndFlippedByteIsSurvived)
 {
     for (size_t cut = 0; cut < m_file.size(); cut += 1 + m_file.size() / 97) {

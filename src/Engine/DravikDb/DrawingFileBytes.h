@@ -1,4 +1,4 @@
-// Little-endian byte writing and bounds-checked reading for the drawing files.
+// Bounds-checked little-endian reading for the drawing files.
 #pragma once
 
 #include <cstdint>
@@ -8,30 +8,6 @@
 
 namespace dravikdb {
 namespace drawingfile {
-
-class ByteWriter {
-public:
-    explicit ByteWriter(std::vector<uint8_t>& out) : m_out(out) {}
-    void U8(uint8_t v) { m_out.push_back(v); }
-    void U16(uint16_t v) { Raw(&v, 2); }
-    void U32(uint32_t v) { Raw(&v, 4); }
-    void I32(int32_t v) { Raw(&v, 4); }
-    void Raw(const void* data, size_t size)
-    {
-        const uint8_t* p = static_cast<const uint8_t*>(data);
-        m_out.insert(m_out.end(), p, p + size);
-    }
-    void Bytes(const std::string& text)
-    {
-        U32(static_cast<uint32_t>(text.size()));
-        Raw(text.data(), text.size());
-    }
-    size_t Size() const { return m_out.size(); }
-    void PatchU32(size_t at, uint32_t v) { std::memcpy(m_out.data() + at, &v, 4); }
-
-private:
-    std::vector<uint8_t>& m_out;
-};
 
 // Every read fails (and keeps failing) once the data runs out.
 class ByteReader {
