@@ -211,12 +211,11 @@ Time ReferenceSave(const std::vector<Section>& sections, const std::string& path
             continue;
         }
         uLongf size = compressBound(static_cast<uLong>(s.raw.size()));
-        const size_t dataAt = file.size();
-        file.resize(dataAt + size);
-        if (compress2(&file[dataAt], &size, s.raw.data(), static_cast<uLong>(s.raw.size()), format::kCompressionLevel) !=
+        std::unique_ptr<uint8_t[]> packed(new uint8_t[size]);
+        if (compress2(packed.get(), &size, s.raw.data(), static_cast<uLong>(s.raw.size()), format::kCompressionLevel) !=
             Z_OK)
             return failed;
-        file.resize(dataAt + size);
+        file.insert(file.end(), packed.get(), packed.get() + size);
     }
     if (!WriteFileBytes(path, file)) return failed;
     return watch.Elapsed();
