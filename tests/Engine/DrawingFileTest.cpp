@@ -659,7 +659,8 @@ TEST_F(DrawingFileTest, ADamagedRasterPictureIsRefused)
     uint16_t minor = 0;
     std::memcpy(&minor, &file[12], 2);
     EXPECT_EQ(1, minor);  // files that may carry raster bits
-    const Section* elements = Find(Sections(file), "ELEM");
+    const std::vector<Section> elementsSections = Sections(file);
+    const Section* elements = Find(elementsSections, "ELEM");
     ASSERT_NE(nullptr, elements);
     const std::string raw = Expanded(file, *elements);
     const size_t lengthAt = 4 + sizeof(ElementRecord) + 4 + 4;
@@ -791,6 +792,72 @@ TEST(DrawingFileSections, AreStoredPackedOnlyWhereThatMakesThemSmaller)
             EXPECT_EQ(c.lines - 1.0, reinterpret_cast<const LineRecord&>(all.back().record).x1);
         }
     }
+}
+
+// The same section as `s`, its stored bytes and sizes replaced, marked packed, with check sums
+// that hold: the damage lies in the stream alone.
+std::string WithPackedSection(const std::string& file, const Section& s, const std::string& packed, uint32_t rawSize)
+{
+    std::string out = ReplaceSection(file, s, packed);
+    const uint32_t flags = 1;
+    std::memcpy(&out[s.headerAt + 4], &flags, 4);
+    std::memcpy(&out[s.headerAt + 12], &rawSize, 4);
+    return out;
+}
+
+TEST_F(DrawingFileTest, APackedSectionWhoseStreamIsUnsoundIsLostWhole)
+{
+    // Enough lines for the elements to be unpacked in several pieces.
+    Db many;
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_NE(nullptr, ZUriAppendElement(&static_cast<const ElementRecord&>(Line(i, 0, i + 1, 1)), &many));
+    uint32_t flags = 0;
+    ASSERT_EQ(1, ZUriSaveFileOfCWX(m_folder.File("many.tcf").c_str(), &many, &flags));
+    const std::string file = m_folder.Read("many.tcf");
+    const std::vector<Section> sections = Sections(file);
+    const Section* elements = Find(sections, "ELEM");
+    ASSERT_NE(nullptr, elements);
+    const std::string packed = file.substr(elements->dataAt, elements->stored);
+    uint32_t rawSize = 0;
+    std::memcpy(&rawSize, &file[elements->headerAt + 12], 4);
+    ASSERT_GT(rawSize, 4u * 64 * 1024);
+    std::string wrongCheck = packed;
+    wrongCheck.back() = static_cast<char>(wrongCheck.back() ^ 0x01);  // the stream's own check sum
+    const struct {
+        const char* what;
+        std::string packed;
+        uint32_t rawSize;
+    } cases[] = {
+        {"cut to half", packed.substr(0, packed.size() / 2), rawSize},
+        {"its check sum wrong", wrongCheck, rawSize},
+        {"a byte longer than its header gives", packed, rawSize - 1},
+        {"a byte shorter than its header gives", packed, rawSize + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto result = Load(WithPackedSection(file, *elements, c.packed, c.rawSize));
+        EXPECT_EQ(1, result.first);
+        EXPECT_EQ(kElementBad, result.second);
+        EXPECT_EQ(0, m_lastCount);
+    }
+    auto sound = Load(WithPackedSection(file, *elements, packed, rawSize));
+    EXPECT_EQ(0u, sound.second);
+    EXPECT_EQ(3000, m_lastCount);
+
+    // Figure groups lost whole take their instance with them.
+    const std::vector<Section> fixtureSections = Sections(m_file);
+    const Section* groups = Find(fixtureSections, "FGRP");
+    ASSERT_NE(nullptr, groups);
+    uint32_t groupFlags = 0, groupRaw = 0;
+    std::memcpy(&groupFlags, &m_file[groups->headerAt + 4], 4);
+    std::memcpy(&groupRaw, &m_file[groups->headerAt + 12], 4);
+    ASSERT_EQ(1u, groupFlags);
+    std::string groupStream = m_file.substr(groups->dataAt, groups->stored);
+    groupStream.back() = static_cast<char>(groupStream.back() ^ 0x01);
+    auto lost = Load(WithPackedSection(m_file, *groups, groupStream, groupRaw));
+    EXPECT_EQ(1, lost.first);
+    EXPECT_EQ(kGroupBad, lost.second);
+    EXPECT_EQ(ZUriGetElmNum(&m_source) - 1, m_lastCount);
 }
 
 TEST_F(DrawingFileTest, EveryCutAndFlippedByteIsSurvived)
@@ -961,7 +1028,8 @@ void SaveOneFigureGroup(TempFolder& folder, std::string& stored, std::string& gr
     uint32_t flags = 0;
     ASSERT_EQ(1, ZUriSaveFileOfCWX(folder.File("group.tcf").c_str(), &db, &flags));
     stored = folder.Read("group.tcf");
-    const Section* section = Find(Sections(stored), "FGRP");
+    const std::vector<Section> sectionSections = Sections(stored);
+    const Section* section = Find(sectionSections, "FGRP");
     ASSERT_NE(nullptr, section);
     groups = Expanded(stored, *section);
     ASSERT_EQ(4 + 2 * kPlainElementBytes, groups.size());
@@ -1053,7 +1121,8 @@ TEST(DrawingFileFigureCycles, DeepLegalNestingPaintsWhatTheWindowShows)
     uint32_t flags = 0;
     ASSERT_EQ(1, ZUriSaveFileOfCWX(folder.File("nest.tcf").c_str(), &db, &flags));
     std::string stored = folder.Read("nest.tcf");
-    const Section* section = Find(Sections(stored), "FGRP");
+    const std::vector<Section> sectionSections = Sections(stored);
+    const Section* section = Find(sectionSections, "FGRP");
     ASSERT_NE(nullptr, section);
     std::string raw = Expanded(stored, *section);
     ASSERT_EQ(4 + kHeaders * 5 * kPlainElementBytes, raw.size());
@@ -1069,7 +1138,8 @@ TEST(DrawingFileFigureCycles, DeepLegalNestingPaintsWhatTheWindowShows)
     }
     stored = ReplaceSection(stored, *section, raw);
     // The top instance names header 0 in the file: point it at the last header.
-    const Section* elements = Find(Sections(stored), "ELEM");
+    const std::vector<Section> elementsSections = Sections(stored);
+    const Section* elements = Find(elementsSections, "ELEM");
     ASSERT_NE(nullptr, elements);
     std::string topRaw = Expanded(stored, *elements);
     uint32_t last = kHeaders - 1;
