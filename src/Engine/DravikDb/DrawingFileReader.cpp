@@ -497,12 +497,15 @@ bool DrawingReader::ReadElement(ByteReader& r, Place place, Element* head, int d
         if (element == nullptr) m_result.flags |= refusedFlag;
     }
     if (element != nullptr) {
-        for (const auto& tag : tags) element->tags[tag.first] = tag.second;
-        element->hasTagString = hasTagString;
-        if (hasTagString) element->tagString = tagString.substr(0, kMaxTagStringLength);
-        if (hasUserData) element->userData = std::make_unique<std::array<uint8_t, kUserDataSize>>(userData);
-        for (auto& slot : extra) element->extraData[slot.first] = std::move(slot.second);
-        element->ffTag = ffTag;
+        if (!tags.empty() || hasTagString || hasUserData || !extra.empty() || ffTag != 0) {
+            ElementParams& params = element->EditParams();
+            for (const auto& tag : tags) params.tags[tag.first] = tag.second;
+            params.hasTagString = hasTagString;
+            if (hasTagString) params.tagString = tagString.substr(0, kMaxTagStringLength);
+            if (hasUserData) params.userData = std::make_unique<std::array<uint8_t, kUserDataSize>>(userData);
+            for (auto& slot : extra) params.extraData[slot.first] = std::move(slot.second);
+            params.ffTag = ffTag;
+        }
         if (extraBad) m_result.flags |= badFlag;
     }
     for (uint32_t i = 0; i < memberCount; ++i) {

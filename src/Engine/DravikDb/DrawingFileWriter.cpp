@@ -69,24 +69,25 @@ void WriteElement(SectionWriter& w, const Element& element, const std::map<const
     else
         w.U32(0);
     WritePicture(w, element);
-    w.U32(static_cast<uint32_t>(element.tags.size()));
-    for (const auto& tag : element.tags) {
+    const ElementParams& params = element.Params();
+    w.U32(static_cast<uint32_t>(params.tags.size()));
+    for (const auto& tag : params.tags) {
         w.I32(tag.first);
         w.I32(tag.second);
     }
-    w.U8(element.hasTagString ? 1 : 0);
-    if (element.hasTagString)
-        w.Bytes(element.tagString);
+    w.U8(params.hasTagString ? 1 : 0);
+    if (params.hasTagString)
+        w.Bytes(params.tagString);
     else
         w.U32(0);
-    w.U8(element.userData ? 1 : 0);
-    if (element.userData) w.Raw(element.userData->data(), element.userData->size());
-    w.U32(static_cast<uint32_t>(element.extraData.size()));
-    for (const auto& slot : element.extraData) {
+    w.U8(params.userData ? 1 : 0);
+    if (params.userData) w.Raw(params.userData->data(), params.userData->size());
+    w.U32(static_cast<uint32_t>(params.extraData.size()));
+    for (const auto& slot : params.extraData) {
         w.I32(slot.first);
         w.Bytes(slot.second.data(), slot.second.size());
     }
-    w.U32(static_cast<uint32_t>(element.ffTag));
+    w.U32(static_cast<uint32_t>(params.ffTag));
     w.U32(static_cast<uint32_t>(element.members.size()));
     for (const Element* member : element.members) WriteElement(w, *member, headerIndex, depth + 1);
 }

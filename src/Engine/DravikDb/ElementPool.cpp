@@ -13,6 +13,58 @@ namespace {
 constexpr uint32_t kFirstSlabSlots = 64;
 constexpr uint32_t kLargestSlabSlots = 4096;
 
+// The slabs of deleted databases are kept for the next ones ("dust") until the program lets the
+// engine clear its freed memory (ZUriClearDustMemory after a window closes, ZUriAllFreeEBuffer
+// at the end): a drawing loaded, or a scratch database filled, after another went takes memory
+// already in use, where fresh memory must first be cleared page by page by the system.
+constexpr size_t kMostDustBytes = 256u * 1024 * 1024;
+
+struct DustSlab {
+    uint8_t* memory;
+    uint32_t capacity;
+};
+
+struct Dust {
+    std::vector<DustSlab> slabs;
+    size_t bytes = 0;
+    ~Dust()
+    {
+        for (const DustSlab& slab : slabs) ::operator delete(slab.memory);
+    }
+};
+
+Dust& KeptDust()
+{
+    static Dust dust;
+    return dust;
+}
+
+uint8_t* MemoryForSlab(uint32_t capacity)
+{
+    Dust& dust = KeptDust();
+    for (size_t i = 0; i < dust.slabs.size(); ++i) {
+        if (dust.slabs[i].capacity != capacity) continue;
+        uint8_t* memory = dust.slabs[i].memory;
+        dust.slabs[i] = dust.slabs.back();
+        dust.slabs.pop_back();
+        dust.bytes -= static_cast<size_t>(capacity) * sizeof(Element);
+        return memory;
+    }
+    return static_cast<uint8_t*>(::operator new(static_cast<size_t>(capacity) * sizeof(Element)));
+}
+
+void ReleaseSlabMemory(uint8_t* memory, uint32_t capacity)
+{
+    Dust& dust = KeptDust();
+    const size_t bytes = static_cast<size_t>(capacity) * sizeof(Element);
+    if (dust.bytes + bytes <= kMostDustBytes && dust.slabs.size() < dust.slabs.capacity()) {
+        dust.slabs.push_back({memory, capacity});
+        dust.bytes += bytes;
+    } else {
+        ::operator delete(memory);
+    }
+}
+
 // Every slab of every pool by the address of its first slot.
 std::map<uintptr_t, ElementPool::Slab*>& Slabs()
 {
@@ -46,7 +98,15 @@ ElementPool::Slab::~Slab()
 {
     if (memory == nullptr) return;
     Slabs().erase(reinterpret_cast<uintptr_t>(memory));
-    ::operator delete(memory);
+    ReleaseSlabMemory(memory, capacity);
+}
+
+void ElementPool::ClearDust()
+{
+    Dust& dust = KeptDust();
+    for (const DustSlab& slab : dust.slabs) ::operator delete(slab.memory);
+    dust.slabs.clear();
+    dust.bytes = 0;
 }
 
 ElementPool::~ElementPool()
@@ -68,7 +128,10 @@ Element* ElementPool::Make()
                 m_slabs.empty() ? kFirstSlabSlots : std::min(m_slabs.back()->capacity * 2, kLargestSlabSlots);
             auto fresh = std::make_unique<Slab>();
             fresh->live.reset(new bool[capacity]);
-            fresh->memory = static_cast<uint8_t*>(::operator new(static_cast<size_t>(capacity) * sizeof(Element)));
+            // Room in the dust for every slab there is, this one included: a freed slab is kept
+            // without an allocation that could fail.
+            KeptDust().slabs.reserve(KeptDust().slabs.size() + Slabs().size() + 1);
+            fresh->memory = MemoryForSlab(capacity);
             fresh->capacity = capacity;
             m_slabs.reserve(m_slabs.size() + 1);
             // Room for every slot on the free list: freeing never allocates.

@@ -1,5 +1,6 @@
 // The storage of one database's elements: slabs of element slots, filled in order and reused
-// once freed, so that making an element costs no heap allocation of its own. Every slab is
+// once freed, so that making an element costs no heap allocation of its own. The slabs of a
+// pool that is cleared are kept for the next pools until ClearDust. Every slab is
 // entered in one process-wide index by address, which is how a handle a caller passes is known
 // to be a live element before the engine reads it.
 #pragma once
@@ -44,6 +45,9 @@ public:
     // The element a handle points at when it is the start of a live element of any pool, or
     // null. Reads no memory outside the pools' own slabs.
     static Element* Find(const void* handle);
+
+    // Gives the system back the slabs that freed pools left for the next ones.
+    static void ClearDust();
 
     struct Slab {
         uint8_t* memory = nullptr;

@@ -38,6 +38,18 @@ Element::~Element()
     magic = 0;
 }
 
+const ElementParams& Element::Params() const
+{
+    static const ElementParams none;
+    return params ? *params : none;
+}
+
+ElementParams& Element::EditParams()
+{
+    if (!params) params = std::make_unique<ElementParams>();
+    return *params;
+}
+
 Element* FindElement(const void* handle, const Database* db)
 {
     Element* found = ElementPool::Find(handle);
@@ -174,7 +186,7 @@ void ReplaceContents(Database& to, Database& from)
     for (int p = 0; p <= kMaxPage; ++p) {
         if (p == 0 || to.pages[p]) RefreshLayerNamePointers(to, p);
     }
-    RefreshLinks(to);
+    // The elements keep their places in memory, so the links between them hold as they were.
     if (to.record != nullptr) SyncRecord(to, to.record);
 }
 

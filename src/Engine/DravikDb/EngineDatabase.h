@@ -59,6 +59,17 @@ constexpr size_t kMaxExtraDataSize = 65536;
 // Largest raster picture the engine copies: 1-bit rows of about 23000 x 23000 pixels.
 constexpr uint64_t kMaxRasterBytes = 64u * 1024 * 1024;
 
+// What only some elements carry: tags, the tag text, user data, extra data and the FF tag
+// (the element parameters that ZUriElementParamCopy copies).
+struct ElementParams {
+    std::map<int32_t, int32_t> tags;
+    bool hasTagString = false;
+    std::string tagString;
+    std::unique_ptr<std::array<uint8_t, kUserDataSize>> userData;   // when given
+    std::map<int32_t, std::vector<uint8_t>> extraData;
+    uintptr_t ffTag = 0;
+};
+
 struct Element {
     EngineNode node;          // must stay first: the handle is the node's address
     uint8_t spare[2];         // keeps a stray 240-byte read of the node inside the allocation
@@ -76,13 +87,9 @@ struct Element {
     HGLOBAL image = nullptr;   // owned copy of an image element's DIB (node handle at 113)
     std::vector<uint8_t> raster;  // owned copy of a raster element's 1-bit rows (node pointer at 123)
 
-    std::map<int32_t, int32_t> tags;
-    bool hasTagString = false;
-    std::string tagString;
-    // Held only by the elements that were given user data: a large drawing keeps its memory.
-    std::unique_ptr<std::array<uint8_t, kUserDataSize>> userData;
-    std::map<int32_t, std::vector<uint8_t>> extraData;
-    uintptr_t ffTag = 0;
+    // Held only by the elements that were given any: every element of a large drawing is
+    // smaller by the parameters most of them never have.
+    std::unique_ptr<ElementParams> params;
 
     Element();
     ~Element();
@@ -90,6 +97,10 @@ struct Element {
     Element& operator=(const Element&) = delete;
 
     int type() const { return node.record.type; }
+    // The element's parameters (empty ones when it has none).
+    const ElementParams& Params() const;
+    // The element's parameters to change, made when it has none. Throws std::bad_alloc.
+    ElementParams& EditParams();
     void* handle() { return &node; }
 };
 

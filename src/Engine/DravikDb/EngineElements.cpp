@@ -301,12 +301,19 @@ void RefreshLinks(Database& db)
 
 void CopyParams(const Element& from, Element& to)
 {
-    to.tags = from.tags;
-    to.hasTagString = from.hasTagString;
-    to.tagString = from.tagString;
-    to.userData = from.userData ? std::make_unique<std::array<uint8_t, kUserDataSize>>(*from.userData) : nullptr;
-    to.extraData = from.extraData;
-    to.ffTag = from.ffTag;
+    if (!from.params) {
+        to.params.reset();
+        return;
+    }
+    auto copy = std::make_unique<ElementParams>();
+    const ElementParams& source = *from.params;
+    copy->tags = source.tags;
+    copy->hasTagString = source.hasTagString;
+    copy->tagString = source.tagString;
+    if (source.userData) copy->userData = std::make_unique<std::array<uint8_t, kUserDataSize>>(*source.userData);
+    copy->extraData = source.extraData;
+    copy->ffTag = source.ffTag;
+    to.params = std::move(copy);
 }
 
 Element* TopOwner(Element* element)
