@@ -268,6 +268,12 @@ void AdoptRecordPayload(Element& element, const ElementRecord& record)
 void RefreshMemberChain(Element* head)
 {
     Element* top = TopOwner(head);
+    if (top->members.empty()) {
+        // Most elements have no members: nothing to chain.
+        top->node.nextMember = nullptr;
+        UpdateHeadCount(top);
+        return;
+    }
     std::vector<Element*> order;
     AppendPreorder(top, order);
     top->node.nextMember = order.empty() ? nullptr : &order.front()->node;
