@@ -1,7 +1,8 @@
 // The two command panels of the real program: a fresh start shows them with the buttons of the
 // installed definition files, and a click on a button runs its command, which keeps the button
 // highlighted while it waits for input; a command inserted in the command-menu dialog of the
-// settings sheet is written to the per-user file and shows in the panel after a restart.
+// settings sheet is written to the per-user file and shows in the panel after a restart; the
+// first page of the sheet switches the buttons' tips at once.
 #include "GTest.h"
 
 #include <windows.h>
@@ -18,6 +19,7 @@
 #include "CatalogueSwap.h"
 #include "DrawingWindows.h"
 #include "HostMessages.h"
+#include "PointerInput.h"
 #include "ProgramProcess.h"
 #include "UserSettingsFiles.h"
 #include "ViewScreen.h"
@@ -441,6 +443,45 @@ TEST_F(CommandPanelTest, ACommandInsertedFromTheSettingsSheetShowsInThePanelAfte
     EXPECT_NE(VisibleButton(panel, 6000), nullptr);
     EXPECT_NE(VisibleButton(panel, 6010), nullptr) << "the inserted command has no button after the restart";
     EXPECT_FALSE(ShowsErrorBox(program.ProcessId())) << "an error box came up";
+}
+
+// The program started with the tips off. The settings file is put back only after the program
+// has ended (the fixture's tear-down closes it), since the program writes the file at its end.
+class CommandPanelWithoutTips : public CommandPanelTest {
+protected:
+    SettingsFileSwap settings{"LocalSettings.xml", {{"bToolHlp", "0"}, {"iStartOpenDlgFg", "1"}}};
+};
+
+// Started with the tips off, the program shows a button's tip as soon as "コマンドメニューのヘルプを
+// 表示する" is checked on the first page of the settings sheet and the sheet is closed with OK.
+TEST_F(CommandPanelWithoutTips, TheFirstSettingsPageSwitchesTheButtonTipsOnAtOnce)
+{
+    ASSERT_TRUE(settings.Ready());
+    StartProgram();
+    HWND panel = Panel(0);
+    ASSERT_NE(panel, nullptr);
+    HWND button = VisibleButton(panel, 6000);
+    ASSERT_NE(button, nullptr);
+
+    PostMessageA(frame, WM_COMMAND, 1229, 0);
+    HWND sheet = WaitForDialog(program, "環境設定", 20000);
+    ASSERT_NE(sheet, nullptr);
+    HWND page = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(IsDlgButtonChecked(page, 1100), static_cast<UINT>(BST_UNCHECKED)) << "the tips were on at the start";
+    CheckDlgButton(page, 1100, BST_CHECKED);
+    PostMessageA(sheet, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntilGone(sheet, 30000));
+    ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
+
+    // The pointer comes onto the button from the frame's caption, as a user's would.
+    RECT frameRect, buttonRect;
+    GetWindowRect(frame, &frameRect);
+    GetWindowRect(button, &buttonRect);
+    ASSERT_TRUE(MovePointer({frameRect.left + 40, frameRect.top + 8}));
+    const POINT centre = {(buttonRect.left + buttonRect.right) / 2, (buttonRect.top + buttonRect.bottom) / 2};
+    ASSERT_TRUE(SettlePointer(button, centre)) << DescribeStackingAt(program.ProcessId(), centre);
+    EXPECT_NE(program.WaitForWindow("tooltips_class32", 15000), nullptr) << "the button shows no tip";
 }
 
 }  // namespace
