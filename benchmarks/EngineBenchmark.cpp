@@ -1,7 +1,8 @@
 // The engine with a large drawing: append, walk, save and load 100,000 mixed elements, with
 // save and load beside a reference that does the least the file format needs: the drawing
 // file's own section bytes packed by zlib at the engine's level in memory and written to a file
-// at once (save), and that file read at once and unpacked in memory (load). Each round builds
+// at once (save), and that file read at once and unpacked in memory (load). The first round
+// takes memory fresh from the system, on both sides; later rounds take memory let go before. Each round builds
 // the drawing afresh; the medians of the rounds and the ratios to the reference come last, in
 // elapsed seconds and in the processor seconds of the benchmark's thread (which other work on
 // the machine changes less).
@@ -195,54 +196,60 @@ bool SplitSections(const std::vector<uint8_t>& file, std::vector<Section>& secti
     return !sections.empty();
 }
 
-// The reference save: the same section bytes packed at the engine's level into one buffer in
-// memory, written to the file at once. A negative time on failure.
-Time ReferenceSave(const std::vector<Section>& sections, const std::string& path)
-{
-    const Time failed = {-1, -1};
-    const Stopwatch watch;
-    std::vector<uint8_t> file(format::kHeaderSize, 0);
-    for (const Section& s : sections) {
-        const size_t at = file.size();
-        file.resize(at + format::kSectionHeaderSize);
-        std::memcpy(&file[at], s.words, sizeof s.words);
-        if ((s.words[1] & format::kSectionCompressed) == 0) {
-            file.insert(file.end(), s.stored.begin(), s.stored.end());
-            continue;
+// The reference: zlib alone on the same bytes. Its buffers are kept from round to round, as the
+// engine keeps the memory of the drawings it let go.
+class Reference {
+public:
+    // The same section bytes packed at the engine's level into one buffer in memory, written to
+    // the file at once. A negative time on failure.
+    Time Save(const std::vector<Section>& sections, const std::string& path)
+    {
+        const Time failed = {-1, -1};
+        const Stopwatch watch;
+        m_file.assign(format::kHeaderSize, 0);
+        for (const Section& s : sections) {
+            const uint8_t* words = reinterpret_cast<const uint8_t*>(s.words);
+            m_file.insert(m_file.end(), words, words + sizeof s.words);
+            if ((s.words[1] & format::kSectionCompressed) == 0) {
+                m_file.insert(m_file.end(), s.stored.begin(), s.stored.end());
+                continue;
+            }
+            uLongf size = compressBound(static_cast<uLong>(s.raw.size()));
+            if (m_packed.size() < size) m_packed.resize(size);
+            if (compress2(m_packed.data(), &size, s.raw.data(), static_cast<uLong>(s.raw.size()),
+                          format::kCompressionLevel) != Z_OK)
+                return failed;
+            m_file.insert(m_file.end(), m_packed.begin(), m_packed.begin() + size);
         }
-        uLongf size = compressBound(static_cast<uLong>(s.raw.size()));
-        std::unique_ptr<uint8_t[]> packed(new uint8_t[size]);
-        if (compress2(packed.get(), &size, s.raw.data(), static_cast<uLong>(s.raw.size()), format::kCompressionLevel) !=
-            Z_OK)
-            return failed;
-        file.insert(file.end(), packed.get(), packed.get() + size);
+        if (!WriteFileBytes(path, m_file)) return failed;
+        return watch.Elapsed();
     }
-    if (!WriteFileBytes(path, file)) return failed;
-    return watch.Elapsed();
-}
 
-// The reference load: the file read at once and every packed section unpacked in memory.
-Time ReferenceLoad(const std::string& path)
-{
-    const Time failed = {-1, -1};
-    const Stopwatch watch;
-    std::vector<uint8_t> file;
-    if (!ReadFileBytes(path, file)) return failed;
-    size_t at = format::kHeaderSize;
-    while (at + format::kSectionHeaderSize <= file.size()) {
-        uint32_t words[5];
-        std::memcpy(words, &file[at], sizeof words);
-        at += format::kSectionHeaderSize;
-        if (words[2] > file.size() - at) return failed;
-        if ((words[1] & format::kSectionCompressed) != 0) {
-            std::unique_ptr<uint8_t[]> raw(new uint8_t[words[3] + 1]);
-            uLongf got = words[3];
-            if (uncompress(raw.get(), &got, &file[at], words[2]) != Z_OK) return failed;
+    // The file read at once and every packed section unpacked in memory.
+    Time Load(const std::string& path)
+    {
+        const Time failed = {-1, -1};
+        const Stopwatch watch;
+        if (!ReadFileBytes(path, m_file)) return failed;
+        size_t at = format::kHeaderSize;
+        while (at + format::kSectionHeaderSize <= m_file.size()) {
+            uint32_t words[5];
+            std::memcpy(words, &m_file[at], sizeof words);
+            at += format::kSectionHeaderSize;
+            if (words[2] > m_file.size() - at) return failed;
+            if ((words[1] & format::kSectionCompressed) != 0) {
+                if (m_raw.size() < words[3] + 1u) m_raw.resize(words[3] + 1u);
+                uLongf got = words[3];
+                if (uncompress(m_raw.data(), &got, &m_file[at], words[2]) != Z_OK) return failed;
+            }
+            at += words[2];
         }
-        at += words[2];
+        return watch.Elapsed();
     }
-    return watch.Elapsed();
-}
+
+private:
+    std::vector<uint8_t> m_file, m_packed, m_raw;
+};
 
 double Median(std::vector<double> values)
 {
@@ -285,6 +292,7 @@ int main(int argc, char** argv)
 
     std::printf("%d elements (members included), %d rounds, zlib level %d\n", count, rounds, format::kCompressionLevel);
     std::vector<Round> all;
+    Reference zlibAlone;
     long long fileBytes = 0;
     int failures = 0;
     for (int round = 1; round <= rounds; ++round) {
@@ -312,7 +320,7 @@ int main(int argc, char** argv)
             return 1;
         }
         fileBytes = static_cast<long long>(file.size());
-        r.referenceSave = ReferenceSave(sections, reference);
+        r.referenceSave = zlibAlone.Save(sections, reference);
 
         EngineDbRecord loaded;
         std::memset(&loaded, 0, sizeof loaded);
@@ -321,7 +329,7 @@ int main(int argc, char** argv)
         watch = Stopwatch();
         const int load = ZUriLoadFileOfCWX(drawing.c_str(), &loaded, &flags);
         r.load = watch.Elapsed();
-        r.referenceLoad = ReferenceLoad(drawing);
+        r.referenceLoad = zlibAlone.Load(drawing);
 
         const bool same = load == 1 && flags == 0 && ZUriGetElmNum(&loaded) == ZUriGetElmNum(&db) &&
                           Walk(&loaded) == walked && walked == count;
