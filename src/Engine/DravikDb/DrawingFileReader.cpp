@@ -120,7 +120,8 @@ private:
     bool m_sawInfo = false, m_sawPreview = false, m_sawGroups = false, m_sawElements = false, m_sawEnd = false;
     std::vector<std::pair<std::pair<int, int>, std::string>> m_names;
     std::vector<std::pair<int, int>> m_parents;
-    // Unpacked sections, one after the other; left uncleared, since unpacking fills it.
+    // The section last unpacked: one buffer serves every section in turn, not cleared first,
+    // since unpacking fills it.
     std::unique_ptr<uint8_t[]> m_unpacked;
     size_t m_unpackedCapacity = 0;
 };
@@ -170,7 +171,7 @@ bool DrawingReader::Expand(uint32_t flags, const uint8_t* stored, uint32_t store
     }
     if (!PlausibleUnpackedSize(rawSize, storedSize)) return false;
     if (m_unpackedCapacity < rawSize || !m_unpacked) {
-        m_unpacked.reset();
+        m_unpacked.reset();  // the smaller buffer goes before the larger one is taken
         m_unpacked.reset(new uint8_t[std::max<size_t>(rawSize, 1)]);
         m_unpackedCapacity = rawSize;
     }
