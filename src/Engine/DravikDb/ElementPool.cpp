@@ -133,6 +133,7 @@ Element* ElementPool::Make()
             KeptDust().slabs.reserve(KeptDust().slabs.size() + Slabs().size() + 1);
             fresh->memory = MemoryForSlab(capacity);
             fresh->capacity = capacity;
+            fresh->owner = this;
             m_slabs.reserve(m_slabs.size() + 1);
             // Room for every slot on the free list: freeing never allocates.
             m_free.reserve(m_slots + capacity);
@@ -153,7 +154,7 @@ void ElementPool::Free(Element* element)
 {
     uint32_t index = 0;
     Slab* slab = element != nullptr ? SlabOf(element, &index) : nullptr;
-    if (slab == nullptr || !slab->live[index]) return;
+    if (slab == nullptr || slab->owner != this || !slab->live[index]) return;
     element->~Element();
     slab->live[index] = false;
     --m_count;
@@ -174,6 +175,7 @@ void ElementPool::TakeFrom(ElementPool& other)
     if (&other == this) return;
     Clear();
     m_slabs = std::move(other.m_slabs);
+    for (const auto& slab : m_slabs) slab->owner = this;
     m_free = std::move(other.m_free);
     m_count = other.m_count;
     m_slots = other.m_slots;

@@ -50,6 +50,7 @@ public:
     static void ClearDust();
 
     struct Slab {
+        const ElementPool* owner = nullptr;
         uint8_t* memory = nullptr;
         uint32_t capacity = 0;
         uint32_t used = 0;                   // slots handed out at least once
