@@ -19,32 +19,11 @@
 #include <zlib.h>
 
 #include "DravikDb.h"
+#include "EngineFixture.h"
 #include "EngineRecords.h"
 #include "TempFolder.h"
 
 namespace {
-
-// A database record owned by the test.
-class Db {
-public:
-    Db()
-    {
-        std::memset(&m_record, 0, sizeof m_record);
-        m_ok = ZUriCreateDB(&m_record) != 0;
-    }
-    ~Db()
-    {
-        if (m_record.preview != nullptr) DeleteObject(m_record.preview);
-        m_record.preview = nullptr;
-        ZUriDeleteDB(&m_record);
-    }
-    bool Ok() const { return m_ok; }
-    EngineDbRecord* operator&() { return &m_record; }
-
-private:
-    EngineDbRecord m_record;
-    bool m_ok = false;
-};
 
 std::string Resource(const char* name)
 {
@@ -230,19 +209,19 @@ TEST_P(OldDrawingFiles, LoadAsTheyLoadedWhenWrittenAndSaveToTheSameBytes)
     const std::string name = old.otherKind ? "old.otcf" : "old.tcf";
     ASSERT_TRUE(folder.Write(name, file));
 
-    Db loaded;
-    ASSERT_TRUE(loaded.Ok());
+    TestDb loaded;
+    ASSERT_TRUE(loaded.created);
     uint32_t flags = 0;
-    const int result = old.otherKind ? ZUriLoadFileOfCWU(folder.File(name).c_str(), &loaded, &flags)
-                                     : ZUriLoadFileOfCWX(folder.File(name).c_str(), &loaded, &flags);
+    const int result = old.otherKind ? ZUriLoadFileOfCWU(folder.File(name).c_str(), &loaded.record, &flags)
+                                     : ZUriLoadFileOfCWX(folder.File(name).c_str(), &loaded.record, &flags);
     ASSERT_EQ(1, result);
     EXPECT_EQ(0u, flags);
 
     // Saved before it is listed: reading a page through the calls refreshes its element count.
     const std::string again = old.otherKind ? "again.otcf" : "again.tcf";
     flags = 0;
-    const int saved = old.otherKind ? ZUriSaveFileOfCWU(folder.File(again).c_str(), &loaded, &flags)
-                                    : ZUriSaveFileOfCWX(folder.File(again).c_str(), &loaded, &flags);
+    const int saved = old.otherKind ? ZUriSaveFileOfCWU(folder.File(again).c_str(), &loaded.record, &flags)
+                                    : ZUriSaveFileOfCWX(folder.File(again).c_str(), &loaded.record, &flags);
     ASSERT_EQ(1, saved);
     const std::vector<StoredSection> before = Sections(file), after = Sections(folder.Read(again));
     ASSERT_EQ(before.size(), after.size());
@@ -255,7 +234,7 @@ TEST_P(OldDrawingFiles, LoadAsTheyLoadedWhenWrittenAndSaveToTheSameBytes)
         EXPECT_TRUE(a == b) << "section " << before[i].tag << ": " << a.size() << " bytes before, " << b.size()
                             << " after, first difference at " << differs;
     }
-    EXPECT_EQ(expected, Listing(&loaded));
+    EXPECT_EQ(expected, Listing(&loaded.record));
 }
 
 INSTANTIATE_TEST_SUITE_P(WrittenByAnEarlierEngine, OldDrawingFiles,
