@@ -2,6 +2,7 @@
 
 #include "EngineFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -42,6 +43,41 @@ TEST(Database, LifeOfARecord)
     EXPECT_EQ(0, ZUriGetElmNum(&record));
     EXPECT_EQ(-1, ZUriGetElmNum(&copy));
     EXPECT_EQ(1, ZUriDeleteDB(&record));
+}
+
+TEST(Database, TheElementMemoryOfADeletedDatabaseServesTheNextUntilItIsCleared)
+{
+    auto fill = [](EngineDbRecord* record, int count, std::vector<void*>* handles) {
+        for (int i = 0; i < count; ++i) {
+            ElementRecord line = MakeLine(i, 0, i + 1, 1);
+            handles->push_back(ZUriAppendElement(&line, record));
+        }
+    };
+    ZUriClearDustMemory();
+    EngineDbRecord first{};
+    ASSERT_EQ(1, ZUriCreateDB(&first));
+    std::vector<void*> before;
+    fill(&first, 1000, &before);
+    ASSERT_EQ(1, ZUriDeleteDB(&first));
+
+    EngineDbRecord second{};
+    ASSERT_EQ(1, ZUriCreateDB(&second));
+    std::vector<void*> after;
+    fill(&second, 1000, &after);
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(before, after);
+    // The reused memory holds the new elements only: each is read back as itself.
+    ElementRecord out;
+    for (void* handle : after) {
+        ASSERT_NE(nullptr, ZUriReadElement(handle, 0, &out, &second));
+        EXPECT_EQ(kElementLine, out.type);
+    }
+    EXPECT_EQ(1000, ZUriGetElmNum(&second));
+    EXPECT_EQ(1, ZUriDeleteDB(&second));
+    EXPECT_EQ(1, ZUriClearDustMemory());
+    // Once cleared, nothing of it is taken for a handle.
+    for (void* handle : {after.front(), after.back()}) EXPECT_EQ(0, ZUriGetTag(handle, 210));
 }
 
 TEST(Database, CheckModeAndMaximumCoordinate)

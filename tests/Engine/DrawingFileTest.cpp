@@ -659,7 +659,8 @@ TEST_F(DrawingFileTest, ADamagedRasterPictureIsRefused)
     uint16_t minor = 0;
     std::memcpy(&minor, &file[12], 2);
     EXPECT_EQ(1, minor);  // files that may carry raster bits
-    const Section* elements = Find(Sections(file), "ELEM");
+    const std::vector<Section> elementsSections = Sections(file);
+    const Section* elements = Find(elementsSections, "ELEM");
     ASSERT_NE(nullptr, elements);
     const std::string raw = Expanded(file, *elements);
     const size_t lengthAt = 4 + sizeof(ElementRecord) + 4 + 4;
@@ -715,6 +716,148 @@ TEST_F(DrawingFileTest, ADamagedRasterPictureIsRefused)
     EXPECT_EQ(kElementRaster, back.type);
     EXPECT_EQ(nullptr, reinterpret_cast<const RasterRecord&>(back).bits);
     EXPECT_EQ(0, reinterpret_cast<const RasterRecord&>(back).expanded);
+}
+
+TEST(DrawingFileSections, AreStoredPackedOnlyWhereThatMakesThemSmaller)
+{
+    TempFolder folder;
+    // A preview of noise, which no packing makes smaller: 32-bit pixels, stored as 24-bit rows.
+    auto noise = [](int side, std::string* stored) {
+        std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 4);
+        uint32_t x = 12345;
+        for (auto& b : pixels) {
+            x = x * 1103515245u + 12345u;
+            b = static_cast<uint8_t>(x >> 24);
+        }
+        const uint32_t size[2] = {static_cast<uint32_t>(side), static_cast<uint32_t>(side)};
+        stored->assign(reinterpret_cast<const char*>(size), sizeof size);
+        const size_t stride = (static_cast<size_t>(side) * 3 + 3) & ~static_cast<size_t>(3);
+        for (int row = 0; row < side; ++row) {
+            std::string line(stride, '\0');
+            for (int column = 0; column < side; ++column)
+                std::memcpy(&line[column * 3], &pixels[(static_cast<size_t>(row) * side + column) * 4], 3);
+            *stored += line;
+        }
+        return CreateBitmap(side, side, 1, 32, pixels.data());
+    };
+    const struct Case {
+        const char* what;
+        int lines;
+        int previewSide;
+        const char* section;
+        bool packed;
+    } cases[] = {
+        {"no elements", 0, 0, "ELEM", false},
+        {"a few lines", 3, 0, "ELEM", true},
+        {"lines beyond the writer's buffer", 3000, 0, "ELEM", true},
+        {"a noise preview below the packing size", 0, 8, "PREV", false},
+        {"a noise preview within the buffer", 0, 40, "PREV", false},
+        {"a noise preview beyond the buffer", 0, 176, "PREV", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Db db;
+        for (int i = 0; i < c.lines; ++i)
+            ASSERT_NE(nullptr, ZUriAppendElement(&static_cast<const ElementRecord&>(Line(i, 0, i + 1, i % 7)), &db));
+        std::string previewBytes;
+        if (c.previewSide != 0) db.Record().preview = noise(c.previewSide, &previewBytes);
+        uint32_t flags = 0;
+        ASSERT_EQ(1, ZUriSaveFileOfCWX(folder.File("s.tcf").c_str(), &db, &flags));
+        const std::string file = folder.Read("s.tcf");
+        const std::vector<Section> sections = Sections(file);
+        const Section* section = Find(sections, c.section);
+        ASSERT_NE(nullptr, section);
+        uint32_t sectionFlags = 0, rawSize = 0;
+        std::memcpy(&sectionFlags, &file[section->headerAt + 4], 4);
+        std::memcpy(&rawSize, &file[section->headerAt + 12], 4);
+        EXPECT_EQ(c.packed ? 1u : 0u, sectionFlags);
+        if (c.packed) {
+            EXPECT_LT(section->stored, rawSize);
+        } else {
+            EXPECT_EQ(section->stored, rawSize);
+        }
+        if (!previewBytes.empty()) {
+            EXPECT_TRUE(previewBytes == Expanded(file, *section));
+        }
+        ASSERT_FALSE(sections.empty());
+        EXPECT_EQ(file.size(), sections.back().dataAt + sections.back().stored);
+
+        Db loaded;
+        flags = 0;
+        ASSERT_EQ(1, ZUriLoadFileOfCWX(folder.File("s.tcf").c_str(), &loaded, &flags));
+        EXPECT_EQ(0u, flags);
+        const std::vector<ReadBack> all = TopLevel(&loaded);
+        ASSERT_EQ(static_cast<size_t>(c.lines), all.size());
+        if (c.lines > 0) {
+            EXPECT_EQ(c.lines - 1.0, reinterpret_cast<const LineRecord&>(all.back().record).x1);
+        }
+    }
+}
+
+// The same section as `s`, its stored bytes and sizes replaced, marked packed, with check sums
+// that hold: the damage lies in the stream alone.
+std::string WithPackedSection(const std::string& file, const Section& s, const std::string& packed, uint32_t rawSize)
+{
+    std::string out = ReplaceSection(file, s, packed);
+    const uint32_t flags = 1;
+    std::memcpy(&out[s.headerAt + 4], &flags, 4);
+    std::memcpy(&out[s.headerAt + 12], &rawSize, 4);
+    return out;
+}
+
+TEST_F(DrawingFileTest, APackedSectionWhoseStreamIsUnsoundIsLostWhole)
+{
+    // Enough lines for the elements to be unpacked in several pieces.
+    Db many;
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_NE(nullptr, ZUriAppendElement(&static_cast<const ElementRecord&>(Line(i, 0, i + 1, 1)), &many));
+    uint32_t flags = 0;
+    ASSERT_EQ(1, ZUriSaveFileOfCWX(m_folder.File("many.tcf").c_str(), &many, &flags));
+    const std::string file = m_folder.Read("many.tcf");
+    const std::vector<Section> sections = Sections(file);
+    const Section* elements = Find(sections, "ELEM");
+    ASSERT_NE(nullptr, elements);
+    const std::string packed = file.substr(elements->dataAt, elements->stored);
+    uint32_t rawSize = 0;
+    std::memcpy(&rawSize, &file[elements->headerAt + 12], 4);
+    ASSERT_GT(rawSize, 4u * 64 * 1024);
+    std::string wrongCheck = packed;
+    wrongCheck.back() = static_cast<char>(wrongCheck.back() ^ 0x01);  // the stream's own check sum
+    const struct {
+        const char* what;
+        std::string packed;
+        uint32_t rawSize;
+    } cases[] = {
+        {"cut to half", packed.substr(0, packed.size() / 2), rawSize},
+        {"its check sum wrong", wrongCheck, rawSize},
+        {"a byte longer than its header gives", packed, rawSize - 1},
+        {"a byte shorter than its header gives", packed, rawSize + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto result = Load(WithPackedSection(file, *elements, c.packed, c.rawSize));
+        EXPECT_EQ(1, result.first);
+        EXPECT_EQ(kElementBad, result.second);
+        EXPECT_EQ(0, m_lastCount);
+    }
+    auto sound = Load(WithPackedSection(file, *elements, packed, rawSize));
+    EXPECT_EQ(0u, sound.second);
+    EXPECT_EQ(3000, m_lastCount);
+
+    // Figure groups lost whole take their instance with them.
+    const std::vector<Section> fixtureSections = Sections(m_file);
+    const Section* groups = Find(fixtureSections, "FGRP");
+    ASSERT_NE(nullptr, groups);
+    uint32_t groupFlags = 0, groupRaw = 0;
+    std::memcpy(&groupFlags, &m_file[groups->headerAt + 4], 4);
+    std::memcpy(&groupRaw, &m_file[groups->headerAt + 12], 4);
+    ASSERT_EQ(1u, groupFlags);
+    std::string groupStream = m_file.substr(groups->dataAt, groups->stored);
+    groupStream.back() = static_cast<char>(groupStream.back() ^ 0x01);
+    auto lost = Load(WithPackedSection(m_file, *groups, groupStream, groupRaw));
+    EXPECT_EQ(1, lost.first);
+    EXPECT_EQ(kGroupBad, lost.second);
+    EXPECT_EQ(ZUriGetElmNum(&m_source) - 1, m_lastCount);
 }
 
 TEST_F(DrawingFileTest, EveryCutAndFlippedByteIsSurvived)
@@ -885,7 +1028,8 @@ void SaveOneFigureGroup(TempFolder& folder, std::string& stored, std::string& gr
     uint32_t flags = 0;
     ASSERT_EQ(1, ZUriSaveFileOfCWX(folder.File("group.tcf").c_str(), &db, &flags));
     stored = folder.Read("group.tcf");
-    const Section* section = Find(Sections(stored), "FGRP");
+    const std::vector<Section> sectionSections = Sections(stored);
+    const Section* section = Find(sectionSections, "FGRP");
     ASSERT_NE(nullptr, section);
     groups = Expanded(stored, *section);
     ASSERT_EQ(4 + 2 * kPlainElementBytes, groups.size());
@@ -977,7 +1121,8 @@ TEST(DrawingFileFigureCycles, DeepLegalNestingPaintsWhatTheWindowShows)
     uint32_t flags = 0;
     ASSERT_EQ(1, ZUriSaveFileOfCWX(folder.File("nest.tcf").c_str(), &db, &flags));
     std::string stored = folder.Read("nest.tcf");
-    const Section* section = Find(Sections(stored), "FGRP");
+    const std::vector<Section> sectionSections = Sections(stored);
+    const Section* section = Find(sectionSections, "FGRP");
     ASSERT_NE(nullptr, section);
     std::string raw = Expanded(stored, *section);
     ASSERT_EQ(4 + kHeaders * 5 * kPlainElementBytes, raw.size());
@@ -993,7 +1138,8 @@ TEST(DrawingFileFigureCycles, DeepLegalNestingPaintsWhatTheWindowShows)
     }
     stored = ReplaceSection(stored, *section, raw);
     // The top instance names header 0 in the file: point it at the last header.
-    const Section* elements = Find(Sections(stored), "ELEM");
+    const std::vector<Section> elementsSections = Sections(stored);
+    const Section* elements = Find(elementsSections, "ELEM");
     ASSERT_NE(nullptr, elements);
     std::string topRaw = Expanded(stored, *elements);
     uint32_t last = kHeaders - 1;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,45 @@ TEST(Element, RefusedRecordsAndHandles)
     // A second create on a live record is refused; the database stays.
     EXPECT_EQ(0, ZUriCreateDB(t.db()));
     EXPECT_EQ(2, ZUriGetElmNum(t.db()));
+}
+
+TEST(Element, OnlyHandlesOfLiveElementsAreTaken)
+{
+    auto t = std::make_unique<TestDb>();
+    std::vector<void*> handles;
+    for (int i = 0; i < 500; ++i) {
+        ElementRecord line = MakeLine(i, 0, i + 1, 1);
+        handles.push_back(ZUriAppendElement(&line, t->db()));
+        ASSERT_NE(nullptr, handles.back());
+    }
+    for (void* handle : handles) EXPECT_NE(nullptr, ZUriReadElement(handle, 0, nullptr, t->db()));
+    // An address inside an element is no handle.
+    for (size_t offset : {1u, 4u, 174u, 237u}) {
+        SCOPED_TRACE(offset);
+        void* inside = static_cast<char*>(handles[77]) + offset;
+        EXPECT_EQ(nullptr, ZUriReadElement(inside, 0, nullptr, t->db()));
+        EXPECT_EQ(0, ZUriSetTag(inside, 210, 1));
+    }
+    // A deleted element's handle is refused; the element appended next comes last in the chain
+    // wherever it is kept.
+    void* gone = handles[100];
+    ASSERT_EQ(1, ZUriDeleteElement(gone, t->db()));
+    EXPECT_EQ(nullptr, ZUriReadElement(gone, 0, nullptr, t->db()));
+    EXPECT_EQ(0, ZUriSetTag(gone, 210, 1));
+    ElementRecord last = MakeLine(-5, 0, -4, 1);
+    void* added = ZUriAppendElement(&last, t->db());
+    ASSERT_NE(nullptr, added);
+    void* walkedLast = nullptr;
+    for (void* e = ZUriReadElement(nullptr, 0, nullptr, t->db()); e != nullptr; e = ZUriReadElement(e, 1, nullptr, t->db()))
+        walkedLast = e;
+    EXPECT_EQ(added, walkedLast);
+    EXPECT_EQ(500, ZUriGetElmNum(t->db()));
+    // Once the database is gone, none of its handles is read.
+    t.reset();
+    for (void* handle : {handles[0], handles[499], added}) {
+        EXPECT_EQ(0, ZUriSetTag(handle, 210, 1));
+        EXPECT_EQ(0, ZUriGetTag(handle, 210));
+    }
 }
 
 TEST(Element, TagsUserDataAndExtraData)

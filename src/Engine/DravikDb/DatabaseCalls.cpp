@@ -75,6 +75,8 @@ DRAVIKDB_API int WINAPI ZUriClearUndoElement(void* db)
 
 DRAVIKDB_API int WINAPI ZUriClearDustMemory(void)
 {
-    // Deleted elements are freed as soon as no undo record names them; nothing waits here.
+    // Deleted elements are freed as soon as no undo record names them; the element slabs of
+    // deleted databases wait here for the next databases.
+    ElementPool::ClearDust();
     return 1;
 }

@@ -55,6 +55,11 @@ constexpr uint32_t kTagElements = Tag('E', 'L', 'E', 'M');
 constexpr uint32_t kTagEnd = Tag('E', 'N', 'D', ' ');
 
 constexpr uint32_t kSectionCompressed = 0x1;
+// The zlib level sections are packed at. Readers take any level: the stream, not the level, is
+// the format. The fastest level: the elements of a drawing pack well at any level (100,000 of
+// them to about 1.4 MB here, against 1.1 MB at zlib's default), and the default took three
+// times as long.
+constexpr int kCompressionLevel = 1;
 
 // Bounds a reader holds every file to.
 constexpr uint32_t kMaxSectionBytes = 512u * 1024 * 1024;

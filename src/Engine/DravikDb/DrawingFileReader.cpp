@@ -1,5 +1,6 @@
 #include "DrawingFileReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -44,6 +45,13 @@ void Terminate(char* text, size_t size) { text[size - 1] = '\0'; }
 
 bool Finite(double v) { return std::isfinite(v); }
 
+// zlib never packs better than about 1032 to 1: a larger claim is a damaged header, and must
+// not make the reader reserve memory or time for it.
+bool PlausibleUnpackedSize(uint32_t rawSize, uint32_t storedSize)
+{
+    return rawSize <= kMaxSectionBytes && rawSize <= static_cast<uint64_t>(storedSize) * 1032u + 1024u;
+}
+
 // Makes a stored information block safe to use; false when its values cannot be trusted.
 bool SanitiseInfo(DbInfoBlock& info)
 {
@@ -71,6 +79,13 @@ bool SanitiseInfo(DbInfoBlock& info)
     return true;
 }
 
+// The bytes of one section as the reader sees them: in the file itself when stored, in the
+// reader's own buffer when unpacked.
+struct SectionBytes {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+
 class DrawingReader {
 public:
     DrawingReader(FileKind kind, uint32_t inFlags, bool infoOnly, Database& into, PreviewPixels* preview)
@@ -84,13 +99,15 @@ private:
     enum class Place { Top, FigureHeader, Member, Skip };
 
     bool ReadHeader(ByteReader& file, uint32_t* sectionCount, uint32_t* fileLength, size_t* headerSize);
-    bool Expand(uint32_t flags, const uint8_t* stored, uint32_t storedSize, uint32_t rawSize, std::vector<uint8_t>& raw);
-    void Section(uint32_t tag, const std::vector<uint8_t>& raw);
-    void ReadInfo(const std::vector<uint8_t>& raw);
-    void ReadPreview(const std::vector<uint8_t>& raw);
-    void ReadLayerNames(const std::vector<uint8_t>& raw);
-    void ReadPage(const std::vector<uint8_t>& raw);
-    void ReadElements(const std::vector<uint8_t>& raw, bool figureGroups);
+    bool Expand(uint32_t flags, const uint8_t* stored, uint32_t storedSize, uint32_t rawSize, SectionBytes& raw);
+    void Section(uint32_t tag, const SectionBytes& raw);
+    void ReadInfo(const SectionBytes& raw);
+    void ReadPreview(const SectionBytes& raw);
+    void ReadLayerNames(const SectionBytes& raw);
+    void ReadPage(const SectionBytes& raw);
+    void ReadElements(ByteReader& r, bool figureGroups);
+    void ReadPackedElements(const uint8_t* stored, uint32_t storedSize, uint32_t rawSize, bool figureGroups);
+    void SectionLost(uint32_t tag);
     bool ReadElement(ByteReader& r, Place place, Element* head, int depth, uint32_t badFlag);
     void Finish();
 
@@ -103,6 +120,10 @@ private:
     bool m_sawInfo = false, m_sawPreview = false, m_sawGroups = false, m_sawElements = false, m_sawEnd = false;
     std::vector<std::pair<std::pair<int, int>, std::string>> m_names;
     std::vector<std::pair<int, int>> m_parents;
+    // The section last unpacked: one buffer serves every section in turn, not cleared first,
+    // since unpacking fills it.
+    std::unique_ptr<uint8_t[]> m_unpacked;
+    size_t m_unpackedCapacity = 0;
 };
 
 bool DrawingReader::ReadHeader(ByteReader& file, uint32_t* sectionCount, uint32_t* fileLength, size_t* headerSize)
@@ -141,20 +162,23 @@ bool DrawingReader::ReadHeader(ByteReader& file, uint32_t* sectionCount, uint32_
 }
 
 bool DrawingReader::Expand(uint32_t flags, const uint8_t* stored, uint32_t storedSize, uint32_t rawSize,
-                           std::vector<uint8_t>& raw)
+                           SectionBytes& raw)
 {
     if ((flags & kSectionCompressed) == 0) {
         if (storedSize != rawSize) return false;
-        raw.assign(stored, stored + storedSize);
+        raw = {stored, storedSize};
         return true;
     }
-    // zlib never packs better than about 1032 to 1: a larger claim is a damaged header, and
-    // must not make the reader reserve memory for it.
-    if (rawSize > kMaxSectionBytes || rawSize > static_cast<uint64_t>(storedSize) * 1032u + 1024u) return false;
-    raw.resize(rawSize);
+    if (!PlausibleUnpackedSize(rawSize, storedSize)) return false;
+    if (m_unpackedCapacity < rawSize || !m_unpacked) {
+        m_unpacked.reset();  // the smaller buffer goes before the larger one is taken
+        m_unpacked.reset(new uint8_t[std::max<size_t>(rawSize, 1)]);
+        m_unpackedCapacity = rawSize;
+    }
     uLongf got = rawSize;
-    int result = uncompress(raw.data(), &got, stored, storedSize);
+    int result = uncompress(m_unpacked.get(), &got, stored, storedSize);
     if (result == Z_MEM_ERROR) throw std::bad_alloc();
+    raw = {m_unpacked.get(), rawSize};
     return result == Z_OK && got == rawSize;
 }
 
@@ -164,11 +188,11 @@ ReadResult DrawingReader::Read(const uint8_t* data, size_t size)
     uint32_t sectionCount = 0, fileLength = 0;
     size_t headerSize = 0;
     if (!ReadHeader(file, &sectionCount, &fileLength, &headerSize)) return m_result;
-    std::vector<uint8_t> raw;
+    SectionBytes raw;
     for (uint32_t i = 0; i < sectionCount && !m_sawEnd; ++i) {
         uint32_t tag = file.U32(), flags = file.U32(), stored = file.U32(), rawSize = file.U32(), crc = file.U32();
         if (!file.Ok() || stored > file.Left()) break;  // cut short: what follows is lost
-        const uint8_t* bytes = file.Here();
+        const uint8_t* bytes = data + file.Position();
         file.Skip(stored);
         bool wanted = !m_infoOnly || tag == kTagInfo || tag == kTagPreview || tag == kTagEnd;
         if (!wanted) continue;
@@ -178,11 +202,16 @@ ReadResult DrawingReader::Read(const uint8_t* data, size_t size)
             m_result.loaded = false;
             return m_result;
         }
-        if (crc != static_cast<uint32_t>(crc32(0L, bytes, stored)) || !Expand(flags, bytes, stored, rawSize, raw)) {
-            m_result.flags |= FlagOfSection(tag);
-            if (tag == kTagInfo) m_sawInfo = true;
-            if (tag == kTagFigureGroups) m_sawGroups = true;
-            if (tag == kTagElements) m_sawElements = true;
+        if (crc != static_cast<uint32_t>(crc32(0L, bytes, stored))) {
+            SectionLost(tag);
+            continue;
+        }
+        if ((flags & kSectionCompressed) != 0 && (tag == kTagFigureGroups || tag == kTagElements)) {
+            ReadPackedElements(bytes, stored, rawSize, tag == kTagFigureGroups);
+            continue;
+        }
+        if (!Expand(flags, bytes, stored, rawSize, raw)) {
+            SectionLost(tag);
             continue;
         }
         Section(tag, raw);
@@ -193,7 +222,7 @@ ReadResult DrawingReader::Read(const uint8_t* data, size_t size)
     return m_result;
 }
 
-void DrawingReader::Section(uint32_t tag, const std::vector<uint8_t>& raw)
+void DrawingReader::Section(uint32_t tag, const SectionBytes& raw)
 {
     switch (tag) {
     case kTagInfo:
@@ -203,8 +232,8 @@ void DrawingReader::Section(uint32_t tag, const std::vector<uint8_t>& raw)
         ReadPreview(raw);
         break;
     case kTagPageState:
-        if (raw.size() >= sizeof(PageStateInfo)) {
-            std::memcpy(&m_result.pageState, raw.data(), sizeof(PageStateInfo));
+        if (raw.size >= sizeof(PageStateInfo)) {
+            std::memcpy(&m_result.pageState, raw.data, sizeof(PageStateInfo));
             int page = m_result.pageState.currentPage;
             m_result.hasPageState = page >= 0 && page < kPageNumberLimit;
         }
@@ -216,11 +245,11 @@ void DrawingReader::Section(uint32_t tag, const std::vector<uint8_t>& raw)
         ReadPage(raw);
         break;
     case kTagFigureGroups:
-        ReadElements(raw, true);
+    case kTagElements: {
+        ByteReader r(raw.data, raw.size);
+        ReadElements(r, tag == kTagFigureGroups);
         break;
-    case kTagElements:
-        ReadElements(raw, false);
-        break;
+    }
     case kTagEnd:
         m_sawEnd = true;
         break;
@@ -229,15 +258,15 @@ void DrawingReader::Section(uint32_t tag, const std::vector<uint8_t>& raw)
     }
 }
 
-void DrawingReader::ReadInfo(const std::vector<uint8_t>& raw)
+void DrawingReader::ReadInfo(const SectionBytes& raw)
 {
     m_sawInfo = true;
-    if (raw.size() < sizeof(DbInfoBlock)) {
+    if (raw.size < sizeof(DbInfoBlock)) {
         m_result.flags |= kLoadInfoBad;
         return;
     }
     auto info = std::make_unique<DbInfoBlock>();
-    std::memcpy(info.get(), raw.data(), sizeof *info);
+    std::memcpy(info.get(), raw.data, sizeof *info);
     if (!SanitiseInfo(*info)) {
         m_result.flags |= kLoadInfoBad;
         return;
@@ -245,24 +274,25 @@ void DrawingReader::ReadInfo(const std::vector<uint8_t>& raw)
     std::memcpy(m_db.info.get(), info.get(), sizeof *info);
 }
 
-void DrawingReader::ReadPreview(const std::vector<uint8_t>& raw)
+void DrawingReader::ReadPreview(const SectionBytes& raw)
 {
     m_sawPreview = true;
     if (m_preview == nullptr) return;
-    ByteReader r(raw.data(), raw.size());
+    ByteReader r(raw.data, raw.size);
     PreviewPixels pixels;
     pixels.width = r.U32();
     pixels.height = r.U32();
     if (!r.Ok() || pixels.width == 0 || pixels.height == 0 || pixels.width > kMaxPreviewSide ||
         pixels.height > kMaxPreviewSide || r.Left() != pixels.Stride() * pixels.height)
         return;
-    pixels.bits.assign(r.Here(), r.Here() + r.Left());
+    pixels.bits.resize(r.Left());
+    r.Raw(pixels.bits.data(), pixels.bits.size());
     *m_preview = std::move(pixels);
 }
 
-void DrawingReader::ReadLayerNames(const std::vector<uint8_t>& raw)
+void DrawingReader::ReadLayerNames(const SectionBytes& raw)
 {
-    ByteReader r(raw.data(), raw.size());
+    ByteReader r(raw.data, raw.size);
     uint32_t count = r.U32();
     if (!r.Ok() || count > r.Left() / 8) {
         m_result.flags |= kLoadInfoBad;
@@ -285,9 +315,9 @@ void DrawingReader::ReadLayerNames(const std::vector<uint8_t>& raw)
     }
 }
 
-void DrawingReader::ReadPage(const std::vector<uint8_t>& raw)
+void DrawingReader::ReadPage(const SectionBytes& raw)
 {
-    ByteReader r(raw.data(), raw.size());
+    ByteReader r(raw.data, raw.size);
     int page = r.U16();
     if (!r.Ok() || page < 1 || page > kMaxPage || m_db.pages[page] || r.Left() < sizeof(EnginePageRecord)) {
         m_result.flags |= kLoadInfoBad;
@@ -309,11 +339,46 @@ void DrawingReader::ReadPage(const std::vector<uint8_t>& raw)
     m_parents.push_back({page, parent});
 }
 
-void DrawingReader::ReadElements(const std::vector<uint8_t>& raw, bool figureGroups)
+// A section that cannot be read at all: its flag, and what is known to have been in the file.
+void DrawingReader::SectionLost(uint32_t tag)
+{
+    m_result.flags |= FlagOfSection(tag);
+    if (tag == kTagInfo) m_sawInfo = true;
+    if (tag == kTagFigureGroups) m_sawGroups = true;
+    if (tag == kTagElements) m_sawElements = true;
+}
+
+// A packed section of elements is read as it is unpacked, a piece at a time. Whether its
+// stream was sound is known only at its end: when it was not, what the section added goes
+// again and the section counts as lost, as when it could not be unpacked at all.
+void DrawingReader::ReadPackedElements(const uint8_t* stored, uint32_t storedSize, uint32_t rawSize,
+                                       bool figureGroups)
+{
+    const uint32_t tag = figureGroups ? kTagFigureGroups : kTagElements;
+    if (!PlausibleUnpackedSize(rawSize, storedSize)) {
+        SectionLost(tag);
+        return;
+    }
+    const uint32_t flagsBefore = m_result.flags;
+    const Element* lastBefore = m_db.chain.empty() ? nullptr : &*m_db.chain.rbegin();
+    const size_t headersBefore = m_db.headers.size();
+    InflatingReader r(stored, storedSize, rawSize);
+    ReadElements(r, figureGroups);
+    if (r.StreamIsSound()) return;
+    if (figureGroups) {
+        while (m_db.headers.size() > headersBefore) DeleteElement(m_db, m_db.headers.back(), false);
+    } else {
+        while (!m_db.chain.empty() && &*m_db.chain.rbegin() != lastBefore)
+            DeleteElement(m_db, &*m_db.chain.rbegin(), false);
+    }
+    m_result.flags = flagsBefore;
+    SectionLost(tag);
+}
+
+void DrawingReader::ReadElements(ByteReader& r, bool figureGroups)
 {
     (figureGroups ? m_sawGroups : m_sawElements) = true;
     uint32_t badFlag = figureGroups ? kLoadGroupBad : kLoadElementBad;
-    ByteReader r(raw.data(), raw.size());
     uint32_t count = r.U32();
     if (!r.Ok() || count > r.Left() / kMinElementBytes) {
         m_result.flags |= badFlag;
@@ -349,7 +414,7 @@ bool DrawingReader::ReadElement(ByteReader& r, Place place, Element* head, int d
     std::string tagString;
     if (!r.Bytes(tagString, kMaxTagStringBytes)) return false;
     bool hasUserData = r.U8() != 0;
-    std::array<uint8_t, kUserDataSize> userData{};
+    std::array<uint8_t, kUserDataSize> userData;  // read only when the element has it
     if (hasUserData && !r.Raw(userData.data(), userData.size())) return false;
     uint32_t extraCount = r.U32();
     if (!r.Ok() || extraCount > r.Left() / 8) return false;
@@ -364,8 +429,9 @@ bool DrawingReader::ReadElement(ByteReader& r, Place place, Element* head, int d
             r.Skip(size);
             continue;
         }
-        extra.push_back({slot, std::vector<uint8_t>(r.Here(), r.Here() + size)});
-        r.Skip(size);
+        std::vector<uint8_t> bytes(size);
+        if (size != 0 && !r.Raw(bytes.data(), size)) return false;
+        extra.push_back({slot, std::move(bytes)});
     }
     uint32_t ffTag = r.U32();
     uint32_t memberCount = r.U32();
@@ -432,12 +498,15 @@ bool DrawingReader::ReadElement(ByteReader& r, Place place, Element* head, int d
         if (element == nullptr) m_result.flags |= refusedFlag;
     }
     if (element != nullptr) {
-        for (const auto& tag : tags) element->tags[tag.first] = tag.second;
-        element->hasTagString = hasTagString;
-        if (hasTagString) element->tagString = tagString.substr(0, kMaxTagStringLength);
-        if (hasUserData) element->userData = std::make_unique<std::array<uint8_t, kUserDataSize>>(userData);
-        for (auto& slot : extra) element->extraData[slot.first] = std::move(slot.second);
-        element->ffTag = ffTag;
+        if (!tags.empty() || hasTagString || hasUserData || !extra.empty() || ffTag != 0) {
+            ElementParams& params = element->EditParams();
+            for (const auto& tag : tags) params.tags[tag.first] = tag.second;
+            params.hasTagString = hasTagString;
+            if (hasTagString) params.tagString = tagString.substr(0, kMaxTagStringLength);
+            if (hasUserData) params.userData = std::make_unique<std::array<uint8_t, kUserDataSize>>(userData);
+            for (auto& slot : extra) params.extraData[slot.first] = std::move(slot.second);
+            params.ffTag = ffTag;
+        }
         if (extraBad) m_result.flags |= badFlag;
     }
     for (uint32_t i = 0; i < memberCount; ++i) {

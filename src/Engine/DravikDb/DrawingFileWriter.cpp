@@ -4,18 +4,17 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include <zlib.h>
 
-#include "DrawingFileBytes.h"
+#include "SectionWriter.h"
 
 namespace dravikdb {
 namespace drawingfile {
 
 namespace {
-
-// Sections smaller than this are stored as they are.
-constexpr size_t kCompressFrom = 256;
 
 // The record as stored: the pointers into memory are cleared (their contents follow the
 // record).
@@ -36,25 +35,28 @@ ElementRecord StoredRecord(const Element& element)
 }
 
 // The picture that follows the record: an image element's DIB or a raster element's bits.
-std::string PictureBytes(const Element& element)
+void WritePicture(SectionWriter& w, const Element& element)
 {
-    if (element.type() == kElementRaster)
-        return std::string(element.raster.begin(), element.raster.end());
-    if (element.type() != kElementImage || element.image == nullptr) return std::string();
-    SIZE_T size = GlobalSize(element.image);
+    if (element.type() == kElementRaster) {
+        w.Bytes(element.raster.data(), element.raster.size());
+        return;
+    }
+    SIZE_T size = element.type() == kElementImage && element.image != nullptr ? GlobalSize(element.image) : 0;
     const void* data = size != 0 ? GlobalLock(element.image) : nullptr;
-    if (data == nullptr) return std::string();
-    std::string bytes(static_cast<const char*>(data), size);
+    if (data == nullptr) {
+        w.U32(0);
+        return;
+    }
+    w.Bytes(data, size);
     GlobalUnlock(element.image);
-    return bytes;
 }
 
-void WriteElement(ByteWriter& w, const Element& element, const std::map<const void*, uint32_t>& headerIndex,
+void WriteElement(SectionWriter& w, const Element& element, const std::map<const void*, uint32_t>& headerIndex,
                   int depth)
 {
     // Readers refuse deeper nesting, so such a drawing is not written at all.
     if (depth > kMaxMemberDepth) throw NestingTooDeep();
-    ElementRecord record = StoredRecord(element);
+    const ElementRecord record = StoredRecord(element);
     w.Raw(&record, sizeof record);
     uint32_t header = 0xFFFFFFFFu;
     if (element.type() == kElementFigureReference) {
@@ -62,51 +64,52 @@ void WriteElement(ByteWriter& w, const Element& element, const std::map<const vo
         if (found != headerIndex.end()) header = found->second;
     }
     w.U32(header);
-    w.Bytes(element.type() == kElementText ? element.text : std::string());
-    w.Bytes(PictureBytes(element));
-    w.U32(static_cast<uint32_t>(element.tags.size()));
-    for (const auto& tag : element.tags) {
+    if (element.type() == kElementText)
+        w.Bytes(element.text);
+    else
+        w.U32(0);
+    WritePicture(w, element);
+    const ElementParams& params = element.Params();
+    w.U32(static_cast<uint32_t>(params.tags.size()));
+    for (const auto& tag : params.tags) {
         w.I32(tag.first);
         w.I32(tag.second);
     }
-    w.U8(element.hasTagString ? 1 : 0);
-    w.Bytes(element.hasTagString ? element.tagString : std::string());
-    w.U8(element.userData ? 1 : 0);
-    if (element.userData) w.Raw(element.userData->data(), element.userData->size());
-    w.U32(static_cast<uint32_t>(element.extraData.size()));
-    for (const auto& slot : element.extraData) {
+    w.U8(params.hasTagString ? 1 : 0);
+    if (params.hasTagString)
+        w.Bytes(params.tagString);
+    else
+        w.U32(0);
+    w.U8(params.userData ? 1 : 0);
+    if (params.userData) w.Raw(params.userData->data(), params.userData->size());
+    w.U32(static_cast<uint32_t>(params.extraData.size()));
+    for (const auto& slot : params.extraData) {
         w.I32(slot.first);
-        w.U32(static_cast<uint32_t>(slot.second.size()));
-        w.Raw(slot.second.data(), slot.second.size());
+        w.Bytes(slot.second.data(), slot.second.size());
     }
-    w.U32(static_cast<uint32_t>(element.ffTag));
+    w.U32(static_cast<uint32_t>(params.ffTag));
     w.U32(static_cast<uint32_t>(element.members.size()));
     for (const Element* member : element.members) WriteElement(w, *member, headerIndex, depth + 1);
 }
 
-void AppendSection(std::vector<uint8_t>& file, uint32_t tag, const std::vector<uint8_t>& raw)
+// Writes one section from what `produce` hands a SectionWriter: packed, or, when packing does
+// not make it smaller, produced once more and stored as it is.
+template <typename Produce>
+void WriteSection(std::vector<uint8_t>& file, uint32_t tag, Produce&& produce)
 {
-    const std::vector<uint8_t>* stored = &raw;
-    std::vector<uint8_t> packed;
-    uint32_t flags = 0;
-    if (raw.size() >= kCompressFrom) {
-        uLongf size = compressBound(static_cast<uLong>(raw.size()));
-        packed.resize(size);
-        int result = compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 6);
-        if (result == Z_MEM_ERROR) throw std::bad_alloc();
-        if (result == Z_OK && size < raw.size()) {
-            packed.resize(size);
-            stored = &packed;
-            flags = kSectionCompressed;
-        }
+    {
+        SectionWriter packed(file, tag, SectionWriter::Mode::Pack);
+        produce(packed);
+        if (packed.Finish()) return;
     }
-    ByteWriter w(file);
-    w.U32(tag);
-    w.U32(flags);
-    w.U32(static_cast<uint32_t>(stored->size()));
-    w.U32(static_cast<uint32_t>(raw.size()));
-    w.U32(static_cast<uint32_t>(crc32(0L, stored->data(), static_cast<uInt>(stored->size()))));
-    w.Raw(stored->data(), stored->size());
+    SectionWriter stored(file, tag, SectionWriter::Mode::Store);
+    produce(stored);
+    stored.Finish();
+}
+
+void WriteBlock(std::vector<uint8_t>& file, uint32_t tag, const void* block, size_t size)
+{
+    WriteSection(file, tag, [&](SectionWriter& w) { w.Raw(block, size); });
 }
 
 }  // namespace
@@ -116,7 +119,6 @@ void WriteDrawing(const Database& db, FileKind kind, const PreviewPixels* previe
     out.clear();
     out.resize(kHeaderSize, 0);
     uint32_t sections = 0;
-    std::vector<uint8_t> raw;
 
     // The page-0 information, its name pointers cleared (the names follow in LNAM).
     {
@@ -124,47 +126,42 @@ void WriteDrawing(const Database& db, FileKind kind, const PreviewPixels* previe
         std::memcpy(info.get(), db.info.get(), sizeof *info);
         for (auto& name : info->layers.names) name = nullptr;
         info->elementCount = static_cast<int32_t>(db.chain.size());
-        raw.assign(reinterpret_cast<const uint8_t*>(info.get()),
-                   reinterpret_cast<const uint8_t*>(info.get()) + sizeof *info);
-        AppendSection(out, kTagInfo, raw);
+        WriteBlock(out, kTagInfo, info.get(), sizeof *info);
         ++sections;
     }
     if (preview != nullptr && preview->width > 0 && preview->height > 0 &&
         preview->bits.size() == preview->Stride() * preview->height) {
-        raw.clear();
-        ByteWriter w(raw);
-        w.U32(preview->width);
-        w.U32(preview->height);
-        w.Raw(preview->bits.data(), preview->bits.size());
-        AppendSection(out, kTagPreview, raw);
+        WriteSection(out, kTagPreview, [&](SectionWriter& w) {
+            w.U32(preview->width);
+            w.U32(preview->height);
+            w.Raw(preview->bits.data(), preview->bits.size());
+        });
         ++sections;
     }
     if (db.record != nullptr) {
-        const PageStateInfo& state = db.record->pageState;
-        raw.assign(reinterpret_cast<const uint8_t*>(&state), reinterpret_cast<const uint8_t*>(&state) + sizeof state);
-        AppendSection(out, kTagPageState, raw);
+        WriteBlock(out, kTagPageState, &db.record->pageState, sizeof db.record->pageState);
         ++sections;
     }
     {
-        raw.clear();
-        ByteWriter w(raw);
-        size_t countAt = w.Size();
-        w.U32(0);
-        uint32_t count = 0;
+        // The named layers of page 0 and of every page.
+        std::vector<std::pair<int, int>> named;
         for (int page = 0; page <= kMaxPage; ++page) {
             if (page != 0 && !db.pages[page]) continue;
             if (!db.layerNames[page]) continue;
             for (int layer = 0; layer < kLayerCount; ++layer) {
                 const char* name = db.layerNames[page]->names[layer].get();
-                if (name == nullptr || name[0] == '\0') continue;
-                w.U16(static_cast<uint16_t>(page));
-                w.U16(static_cast<uint16_t>(layer));
-                w.Bytes(name);
-                ++count;
+                if (name != nullptr && name[0] != '\0') named.push_back({page, layer});
             }
         }
-        w.PatchU32(countAt, count);
-        AppendSection(out, kTagLayerNames, raw);
+        WriteSection(out, kTagLayerNames, [&](SectionWriter& w) {
+            w.U32(static_cast<uint32_t>(named.size()));
+            for (const auto& entry : named) {
+                w.U16(static_cast<uint16_t>(entry.first));
+                w.U16(static_cast<uint16_t>(entry.second));
+                const char* name = db.layerNames[entry.first]->names[entry.second].get();
+                w.Bytes(name, std::strlen(name));
+            }
+        });
         ++sections;
     }
     for (int page = 1; page <= kMaxPage; ++page) {
@@ -172,47 +169,40 @@ void WriteDrawing(const Database& db, FileKind kind, const PreviewPixels* previe
         auto record = std::make_unique<EnginePageRecord>();
         std::memcpy(record.get(), db.pages[page].get(), sizeof *record);
         for (auto& name : record->info.layers.names) name = nullptr;
-        raw.clear();
-        ByteWriter w(raw);
-        w.U16(static_cast<uint16_t>(page));
-        w.Raw(record.get(), sizeof *record);
-        AppendSection(out, kTagPage, raw);
+        WriteSection(out, kTagPage, [&](SectionWriter& w) {
+            w.U16(static_cast<uint16_t>(page));
+            w.Raw(record.get(), sizeof *record);
+        });
         ++sections;
     }
     std::map<const void*, uint32_t> headerIndex;
-    {
-        raw.clear();
-        ByteWriter w(raw);
+    for (size_t i = 0; i < db.headers.size(); ++i) headerIndex[&db.headers[i]->node] = static_cast<uint32_t>(i);
+    WriteSection(out, kTagFigureGroups, [&](SectionWriter& w) {
         w.U32(static_cast<uint32_t>(db.headers.size()));
-        for (size_t i = 0; i < db.headers.size(); ++i) headerIndex[&db.headers[i]->node] = static_cast<uint32_t>(i);
         for (const Element* header : db.headers) WriteElement(w, *header, headerIndex, 0);
-        AppendSection(out, kTagFigureGroups, raw);
-        ++sections;
-    }
-    {
-        raw.clear();
-        ByteWriter w(raw);
+    });
+    ++sections;
+    WriteSection(out, kTagElements, [&](SectionWriter& w) {
         w.U32(static_cast<uint32_t>(db.chain.size()));
-        for (const auto& entry : db.chain) WriteElement(w, *entry.second, headerIndex, 0);
-        AppendSection(out, kTagElements, raw);
-        ++sections;
-    }
-    raw.clear();
-    AppendSection(out, kTagEnd, raw);
+        for (const Element& element : db.chain) WriteElement(w, element, headerIndex, 0);
+    });
+    ++sections;
+    WriteSection(out, kTagEnd, [](SectionWriter&) {});
     ++sections;
 
-    std::vector<uint8_t> header;
-    ByteWriter h(header);
-    h.Raw(kMagic, sizeof kMagic);
-    h.U16(static_cast<uint16_t>(kind));
-    h.U16(kMajorVersion);
-    h.U16(kMinorVersion);
-    h.U16(static_cast<uint16_t>(kHeaderSize));
-    h.U32(sections);
-    h.U32(static_cast<uint32_t>(out.size()));
-    h.U32(0);
-    h.U32(static_cast<uint32_t>(crc32(0L, header.data(), static_cast<uInt>(header.size()))));
-    std::memcpy(out.data(), header.data(), kHeaderSize);
+    uint8_t header[kHeaderSize] = {};
+    auto put16 = [&header](size_t at, uint16_t v) { std::memcpy(header + at, &v, 2); };
+    auto put32 = [&header](size_t at, uint32_t v) { std::memcpy(header + at, &v, 4); };
+    std::memcpy(header, kMagic, sizeof kMagic);
+    put16(8, static_cast<uint16_t>(kind));
+    put16(10, kMajorVersion);
+    put16(12, kMinorVersion);
+    put16(14, static_cast<uint16_t>(kHeaderSize));
+    put32(16, sections);
+    put32(20, static_cast<uint32_t>(out.size()));
+    put32(24, 0);
+    put32(28, static_cast<uint32_t>(crc32(0L, header, 28)));
+    std::memcpy(out.data(), header, kHeaderSize);
 }
 
 }  // namespace drawingfile

@@ -12,17 +12,11 @@ namespace dravikdb {
 
 namespace {
 
-// Live databases and elements: every handle a caller passes is looked up here before the
-// engine touches the memory behind it.
+// Live databases: every database handle a caller passes is looked up here before the engine
+// touches the memory behind it (element handles are looked up in the element pools).
 std::unordered_set<const Database*>& LiveDatabases()
 {
     static std::unordered_set<const Database*> live;
-    return live;
-}
-
-std::unordered_set<const Element*>& LiveElements()
-{
-    static std::unordered_set<const Element*> live;
     return live;
 }
 
@@ -36,23 +30,30 @@ Element::Element()
 {
     std::memset(&node, 0, sizeof node);
     std::memset(spare, 0, sizeof spare);
-    LiveElements().insert(this);
 }
 
 Element::~Element()
 {
-    LiveElements().erase(this);
     if (image != nullptr) GlobalFree(image);
     magic = 0;
 }
 
+const ElementParams& Element::Params() const
+{
+    static const ElementParams none;
+    return params ? *params : none;
+}
+
+ElementParams& Element::EditParams()
+{
+    if (!params) params = std::make_unique<ElementParams>();
+    return *params;
+}
+
 Element* FindElement(const void* handle, const Database* db)
 {
-    if (handle == nullptr) return nullptr;
-    auto* element = static_cast<const Element*>(handle);
-    if (LiveElements().count(element) == 0) return nullptr;
-    auto* found = const_cast<Element*>(element);
-    if (found->magic != kElementMagic) return nullptr;
+    Element* found = ElementPool::Find(handle);
+    if (found == nullptr || found->magic != kElementMagic) return nullptr;
     if (db != nullptr && found->db != db) return nullptr;
     return found;
 }
@@ -73,10 +74,9 @@ Database::~Database()
 {
     DestroyAllMarks(*this);
     ClearUndo(*this);
-    for (Element* element : allElements) delete element;
-    allElements.clear();
     chain.clear();
     headers.clear();
+    elements.Clear();
     LiveDatabases().erase(this);
     magic = 0;
 }
@@ -161,21 +161,19 @@ void ReplaceContents(Database& to, Database& from)
     ClearUndo(to);
     DestroyAllMarks(from);
     ClearUndo(from);
-    for (Element* element : to.allElements) delete element;
-    to.allElements.clear();
-    to.chain = std::move(from.chain);
+    to.chain.clear();
+    to.headers.clear();
+    to.elements.TakeFrom(from.elements);
+    to.chain.swap(from.chain);
     to.nextOrder = from.nextOrder;
     to.headers = std::move(from.headers);
-    to.allElements = std::move(from.allElements);
-    for (Element* element : to.allElements) element->db = &to;
+    to.elements.ForEach([&to](Element& element) { element.db = &to; });
     to.info = std::move(from.info);
     for (int p = 0; p <= kMaxPage; ++p) {
         to.pages[p] = std::move(from.pages[p]);
         to.layerNames[p] = std::move(from.layerNames[p]);
     }
-    from.chain.clear();
     from.headers.clear();
-    from.allElements.clear();
     from.nextOrder = 1;
     from.info = std::make_unique<DbInfoBlock>();
     FillDefaultInfo(*from.info);
@@ -188,7 +186,7 @@ void ReplaceContents(Database& to, Database& from)
     for (int p = 0; p <= kMaxPage; ++p) {
         if (p == 0 || to.pages[p]) RefreshLayerNamePointers(to, p);
     }
-    RefreshLinks(to);
+    // The elements keep their places in memory, so the links between them hold as they were.
     if (to.record != nullptr) SyncRecord(to, to.record);
 }
 
@@ -215,10 +213,9 @@ void ClearElements(Database& db)
         mark->positions.clear();
         mark->live = 0;
     }
-    for (Element* element : db.allElements) delete element;
-    db.allElements.clear();
     db.chain.clear();
     db.headers.clear();
+    db.elements.Clear();
     if (db.record != nullptr) SyncRecord(db, db.record);
 }
 
@@ -226,7 +223,7 @@ void SyncRecord(Database& db, EngineDbRecord* record)
 {
     if (record == nullptr) record = db.record;
     if (record == nullptr) return;
-    record->firstElement = db.chain.empty() ? nullptr : &db.chain.begin()->second->node;
+    record->firstElement = db.chain.empty() ? nullptr : &db.chain.begin()->node;
     record->firstGroupHeader = db.headers.empty() ? nullptr : &db.headers.front()->node;
     record->marksExist = db.marks.empty() ? 0 : 1;
     record->undoOldest = db.undoOldest != nullptr ? &db.undoOldest->rec : nullptr;

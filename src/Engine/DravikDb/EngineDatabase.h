@@ -1,10 +1,12 @@
 // The engine's in-memory drawing database: what one caller-owned database record stands for.
 //
 // A database holds
-//   - the element chain: top-level elements in drawing order (a map ordered by an append key, so
-//     an element re-added by undo returns to its old place); every element is an `Element`
-//     whose first member is the 238-byte node the callers see, so an element handle is the
-//     address of its `Element`;
+//   - its elements, in the slots of its element pool (ElementPool.h); every element is an
+//     `Element` whose first member is the 238-byte node the callers see, so an element handle
+//     is the address of its `Element`;
+//   - the element chain: top-level elements in drawing order, a tree threaded through the
+//     elements themselves and ordered by an append key, so that an element re-added by undo
+//     returns to its old place and appending allocates nothing;
 //   - members: a composite (21, 22, 70) or a figure-group header (31) owns its direct members in
 //     order; the node links mirror this as one pre-order chain through `nextMember`;
 //   - figure-group headers (31), in creation order (their index is the header index of the
@@ -26,13 +28,15 @@
 
 #include "EngineRecords.h"
 #include "EngineText.h"
+#include "ElementPool.h"
+
+#include <boost/intrusive/set.hpp>
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace dravikdb {
@@ -55,6 +59,17 @@ constexpr size_t kMaxExtraDataSize = 65536;
 // Largest raster picture the engine copies: 1-bit rows of about 23000 x 23000 pixels.
 constexpr uint64_t kMaxRasterBytes = 64u * 1024 * 1024;
 
+// What only some elements carry: tags, the tag text, user data, extra data and the FF tag
+// (the element parameters that ZUriElementParamCopy copies).
+struct ElementParams {
+    std::map<int32_t, int32_t> tags;
+    bool hasTagString = false;
+    std::string tagString;
+    std::unique_ptr<std::array<uint8_t, kUserDataSize>> userData;   // when given
+    std::map<int32_t, std::vector<uint8_t>> extraData;
+    uintptr_t ffTag = 0;
+};
+
 struct Element {
     EngineNode node;          // must stay first: the handle is the node's address
     uint8_t spare[2];         // keeps a stray 240-byte read of the node inside the allocation
@@ -63,6 +78,7 @@ struct Element {
     ElementRole role = ElementRole::TopLevel;
     bool linked = false;      // part of the database now (not deleted, not held by undo only)
     uint64_t order = 0;       // place in the element chain (top-level elements)
+    boost::intrusive::set_member_hook<boost::intrusive::link_mode<boost::intrusive::safe_link>> chainLink;
     Element* owner = nullptr;          // head of a member
     std::vector<Element*> members;     // direct members, in order
     int undoRefs = 0;                  // undo entries that name this element
@@ -71,13 +87,9 @@ struct Element {
     HGLOBAL image = nullptr;   // owned copy of an image element's DIB (node handle at 113)
     std::vector<uint8_t> raster;  // owned copy of a raster element's 1-bit rows (node pointer at 123)
 
-    std::map<int32_t, int32_t> tags;
-    bool hasTagString = false;
-    std::string tagString;
-    // Held only by the elements that were given user data: a large drawing keeps its memory.
-    std::unique_ptr<std::array<uint8_t, kUserDataSize>> userData;
-    std::map<int32_t, std::vector<uint8_t>> extraData;
-    uintptr_t ffTag = 0;
+    // Held only by the elements that were given any: every element of a large drawing is
+    // smaller by the parameters most of them never have.
+    std::unique_ptr<ElementParams> params;
 
     Element();
     ~Element();
@@ -85,8 +97,21 @@ struct Element {
     Element& operator=(const Element&) = delete;
 
     int type() const { return node.record.type; }
+    // The element's parameters (empty ones when it has none).
+    const ElementParams& Params() const;
+    // The element's parameters to change, made when it has none. Throws std::bad_alloc.
+    ElementParams& EditParams();
     void* handle() { return &node; }
 };
+
+// The element chain, ordered by the elements' append keys.
+struct ElementOrderKey {
+    using type = uint64_t;
+    uint64_t operator()(const Element& element) const { return element.order; }
+};
+using ElementChain = boost::intrusive::set<
+    Element, boost::intrusive::member_hook<Element, decltype(Element::chainLink), &Element::chainLink>,
+    boost::intrusive::key_of_value<ElementOrderKey>, boost::intrusive::constant_time_size<true>>;
 
 // Names of the 1024 layers of one page; the layer block's name pointers point into it.
 struct LayerNames {
@@ -100,7 +125,8 @@ struct Database {
     uint32_t id = 0;                      // check word kept in bound records
     EngineDbRecord* record = nullptr;     // the record of the latest call (mirrors are written there)
 
-    std::map<uint64_t, Element*> chain;   // top-level elements in drawing order
+    ElementPool elements;                 // every element the database owns
+    ElementChain chain;                   // top-level elements in drawing order
     uint64_t nextOrder = 1;
     std::vector<Element*> headers;        // figure-group headers
 
@@ -115,7 +141,6 @@ struct Database {
     UndoEntry* undoCurrent = nullptr;   // newest applied entry (null: everything undone)
     int undoDepth = 0;             // 0: changes are not recorded
 
-    std::unordered_set<Element*> allElements;   // every element the database owns
 
     Database();
     ~Database();

@@ -105,7 +105,7 @@ public:
 
     void DrawDatabase()
     {
-        for (auto& entry : db_.chain) DrawTop(*entry.second);
+        for (Element& element : db_.chain) DrawTop(element);
     }
 
     void DrawTop(Element& element)
@@ -694,8 +694,8 @@ DRAVIKDB_API int WINAPI QmGetDrawElementsAll(void* db, void* list)
         return 0;
     }
     int count = 0;
-    for (auto& entry : d->chain) {
-        if (count < capacity) out->handles[count] = entry.second->handle();
+    for (Element& element : d->chain) {
+        if (count < capacity) out->handles[count] = element.handle();
         ++count;
     }
     out->count = count;

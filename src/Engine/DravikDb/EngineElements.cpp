@@ -100,10 +100,9 @@ bool GeometryIsSound(const ElementRecord& record)
 
 Element* NewElement(Database& db, ElementRole role)
 {
-    auto* element = new Element();
+    Element* element = db.elements.Make();
     element->db = &db;
     element->role = role;
-    db.allElements.insert(element);
     return element;
 }
 
@@ -112,8 +111,7 @@ void DeleteElementObject(Database& db, Element* element)
     for (Element* member : element->members) {
         if (member->owner == element) member->owner = nullptr;
     }
-    db.allElements.erase(element);
-    delete element;
+    db.elements.Free(element);
 }
 
 // Last node of a head's member chain (its own members included), or the head itself.
@@ -270,6 +268,12 @@ void AdoptRecordPayload(Element& element, const ElementRecord& record)
 void RefreshMemberChain(Element* head)
 {
     Element* top = TopOwner(head);
+    if (top->members.empty()) {
+        // Most elements have no members: nothing to chain.
+        top->node.nextMember = nullptr;
+        UpdateHeadCount(top);
+        return;
+    }
     std::vector<Element*> order;
     AppendPreorder(top, order);
     top->node.nextMember = order.empty() ? nullptr : &order.front()->node;
@@ -287,8 +291,8 @@ void RefreshMemberChain(Element* head)
 void RefreshLinks(Database& db)
 {
     Element* previous = nullptr;
-    for (auto& entry : db.chain) {
-        Element* e = entry.second;
+    for (Element& entry : db.chain) {
+        Element* e = &entry;
         e->node.prevElement = previous != nullptr ? &previous->node : nullptr;
         e->node.nextElement = nullptr;
         if (previous != nullptr) previous->node.nextElement = &e->node;
@@ -303,12 +307,19 @@ void RefreshLinks(Database& db)
 
 void CopyParams(const Element& from, Element& to)
 {
-    to.tags = from.tags;
-    to.hasTagString = from.hasTagString;
-    to.tagString = from.tagString;
-    to.userData = from.userData ? std::make_unique<std::array<uint8_t, kUserDataSize>>(*from.userData) : nullptr;
-    to.extraData = from.extraData;
-    to.ffTag = from.ffTag;
+    if (!from.params) {
+        to.params.reset();
+        return;
+    }
+    auto copy = std::make_unique<ElementParams>();
+    const ElementParams& source = *from.params;
+    copy->tags = source.tags;
+    copy->hasTagString = source.hasTagString;
+    copy->tagString = source.tagString;
+    if (source.userData) copy->userData = std::make_unique<std::array<uint8_t, kUserDataSize>>(*source.userData);
+    copy->extraData = source.extraData;
+    copy->ffTag = source.ffTag;
+    to.params = std::move(copy);
 }
 
 Element* TopOwner(Element* element)
@@ -324,16 +335,17 @@ int ElementCount(const Database& db)
 
 Element* FirstElement(const Database& db)
 {
-    return db.chain.empty() ? nullptr : db.chain.begin()->second;
+    return db.chain.empty() ? nullptr : const_cast<Element*>(&*db.chain.begin());
 }
 
 Element* NextElement(const Database& db, const Element* element)
 {
-    if (element == nullptr || !element->linked || element->role != ElementRole::TopLevel) return nullptr;
-    auto it = db.chain.find(element->order);
-    if (it == db.chain.end()) return nullptr;
+    if (element == nullptr || !element->linked || element->role != ElementRole::TopLevel ||
+        !element->chainLink.is_linked())
+        return nullptr;
+    auto it = db.chain.iterator_to(*element);
     ++it;
-    return it == db.chain.end() ? nullptr : it->second;
+    return it == db.chain.end() ? nullptr : const_cast<Element*>(&*it);
 }
 
 void RelinkElement(Database& db, Element* element)
@@ -349,17 +361,22 @@ void RelinkElement(Database& db, Element* element)
     }
     element->role = ElementRole::TopLevel;
     // An element appended (or re-added last) goes to the end of the chain without a search.
-    auto endsChain = [&db](uint64_t order) { return db.chain.empty() || db.chain.rbegin()->first < order; };
+    auto endsChain = [&db](uint64_t order) { return db.chain.empty() || db.chain.rbegin()->order < order; };
     if (element->order == 0 || (!endsChain(element->order) && db.chain.count(element->order) != 0)) {
         element->order = db.nextOrder++;
     }
-    auto it = endsChain(element->order) ? db.chain.emplace_hint(db.chain.end(), element->order, element)
-                                        : db.chain.emplace(element->order, element).first;
+    ElementChain::iterator it;
+    if (endsChain(element->order)) {
+        db.chain.push_back(*element);
+        it = std::prev(db.chain.end());
+    } else {
+        it = db.chain.insert(*element).first;
+    }
     element->linked = true;
     element->node.memberOwner = nullptr;
-    Element* prev = it == db.chain.begin() ? nullptr : std::prev(it)->second;
+    Element* prev = it == db.chain.begin() ? nullptr : &*std::prev(it);
     auto nextIt = std::next(it);
-    Element* next = nextIt == db.chain.end() ? nullptr : nextIt->second;
+    Element* next = nextIt == db.chain.end() ? nullptr : &*nextIt;
     element->node.prevElement = prev != nullptr ? &prev->node : nullptr;
     element->node.nextElement = next != nullptr ? &next->node : nullptr;
     if (prev != nullptr) prev->node.nextElement = &element->node;
@@ -402,11 +419,11 @@ void UnlinkElement(Database& db, Element* element)
         element->linked = false;
         return;
     }
-    auto it = db.chain.find(element->order);
-    if (it != db.chain.end() && it->second == element) {
-        Element* prev = it == db.chain.begin() ? nullptr : std::prev(it)->second;
+    if (element->chainLink.is_linked()) {
+        auto it = db.chain.iterator_to(*element);
+        Element* prev = it == db.chain.begin() ? nullptr : &*std::prev(it);
         auto nextIt = std::next(it);
-        Element* next = nextIt == db.chain.end() ? nullptr : nextIt->second;
+        Element* next = nextIt == db.chain.end() ? nullptr : &*nextIt;
         if (prev != nullptr) prev->node.nextElement = next != nullptr ? &next->node : nullptr;
         if (next != nullptr) next->node.prevElement = prev != nullptr ? &prev->node : nullptr;
         db.chain.erase(it);

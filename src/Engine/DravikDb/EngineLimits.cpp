@@ -32,8 +32,9 @@ DRAVIKDB_API void WINAPI ZUriSetMaxCoord(int flag, double value)
 
 DRAVIKDB_API void WINAPI ZUriAllFreeEBuffer(void)
 {
-    // Element buffers belong to their databases; the databases themselves stay usable until the
-    // program deletes them, so there is nothing shared to release here.
+    // Element buffers belong to their databases, which stay usable until the program deletes
+    // them; what is shared is the element slabs deleted databases left for the next ones.
+    dravikdb::ElementPool::ClearDust();
 }
 
 DRAVIKDB_API int WINAPI QmSetHighlightColor(int colour)

@@ -56,8 +56,8 @@ std::vector<Element*> Candidates(Database& db, Mark* mark)
         }
         return out;
     }
-    for (auto& entry : db.chain) {
-        if (Passes(db, *entry.second)) out.push_back(entry.second);
+    for (Element& element : db.chain) {
+        if (Passes(db, element)) out.push_back(&element);
     }
     return out;
 }
