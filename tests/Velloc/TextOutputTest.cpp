@@ -175,15 +175,18 @@ TEST(TextOutput, CidCMapsDecodeThroughTheCidTable)
 
 TEST(TextOutput, CidWidthsSizeASingleCharacter)
 {
-    struct Case { const char* shown; double ratio; };
-    // W gives CID 843 (full-width) and CID 34 (half-width) 500 of DW 1000.
-    const Case cases[] = {{"<034b>", 0.5}, {"<0022>", 1.0}};
+    struct Case { const char* shown; int dw; double ratio; };
+    // W gives CID 843 (full-width) and CID 34 (half-width) 500 thousandths of an em, whatever
+    // DW says; CID 35 has no entry and takes DW (a Latin font's DW of 280 once stretched its
+    // 500-wide letters 1.8 times).
+    const Case cases[] = {{"<034b>", 1000, 0.5}, {"<0022>", 1000, 1.0}, {"<034b>", 280, 0.5},
+                          {"<0022>", 280, 1.0}, {"<0023>", 280, 0.56}, {"<0023>", 1000, 2.0}};
     for (const Case& c : cases) {
         TextRun run;
         run.Type0("Identity-H");
         PdfObject* cid = run.pdf.document.GetObjects().GetObject(
             run.font->GetDictionary().GetKey(PdfName("DescendantFonts"))->GetArray()[0].GetReference());
-        cid->GetDictionary().AddKey(PdfName("DW"), PdfObject(static_cast<pdf_int64>(1000)));
+        cid->GetDictionary().AddKey(PdfName("DW"), PdfObject(static_cast<pdf_int64>(c.dw)));
         PdfArray w, widths;
         widths.push_back(PdfObject(static_cast<pdf_int64>(500)));
         w.push_back(PdfObject(static_cast<pdf_int64>(843)));

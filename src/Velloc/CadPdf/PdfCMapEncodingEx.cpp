@@ -32,7 +32,9 @@ bool CidWidthTable::LookupCidWidth(uint32_t cid, double& relWidth) const
 {
     for (const Range& r : m_ranges) {
         if (cid < r.first || cid > r.last) continue;
-        relWidth = (defaultWidth > 0) ? static_cast<double>(r.width) / defaultWidth : r.width / 1000.0;
+        // Widths are in thousandths of an em; /DW is only the width of CIDs without an entry, so
+        // a Latin font's /DW of 280 must not make its 500-wide letters 1.8 ems wide.
+        relWidth = r.width / 1000.0;
         return true;
     }
     return false;
@@ -134,7 +136,7 @@ bool PdfCMapEncodingEx::DecodeToUnicode(const std::string& shown, std::u16string
         uint32_t unicode = 0;
         if (table.Lookup(cid, unicode)) {
             AppendCodePoint(unicode, text);
-            double rel = 1.0;
+            double rel = widths.DefaultRelativeWidth();
             widths.LookupCidWidth(cid, rel);
             lastWidth = rel;
             lastWidthValid = true;
