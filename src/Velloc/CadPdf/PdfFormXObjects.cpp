@@ -246,7 +246,8 @@ void PdfImportConverter::OpBeginMarkedContentProps(const PdfOperandStack& op)
     if (m_markedStates.size() >= kMaxGraphicsDepth) return;
     m_markedContent.push_back(0);
     m_markedStates.push_back(PdfMarkedState{
-        PdfSavedState{currentMatrix, savedLineType, savedColour, savedStrokingColour, savedLineWidth},
+        PdfSavedState{currentMatrix, savedLineType, savedColour, savedStrokingColour, savedLineWidth, m_lineWidthPoints,
+                      m_lineCap},
         m_stateStack.size(), layerBefore});
 }
 
@@ -255,7 +256,8 @@ void PdfImportConverter::OpBeginMarkedContent(const PdfOperandStack& op)
     if (op.operands.size() != 1 || m_markedStates.size() >= kMaxGraphicsDepth) return;
     m_markedContent.push_back(1);
     m_markedStates.push_back(PdfMarkedState{
-        PdfSavedState{currentMatrix, savedLineType, savedColour, savedStrokingColour, savedLineWidth},
+        PdfSavedState{currentMatrix, savedLineType, savedColour, savedStrokingColour, savedLineWidth, m_lineWidthPoints,
+                      m_lineCap},
         m_stateStack.size(), DocumentLayer()});
 }
 

@@ -46,7 +46,8 @@ struct PdfPageInfo
     double defaultScale;   // 0.02
 };
 
-// What q saves: the current matrix and the four attribute numbers (-1 for none).
+// What q saves: the current matrix and the four attribute numbers (-1 for none), and the line
+// width and cap that size a dot.
 struct PdfSavedState
 {
     PdfMatrix matrix;
@@ -54,6 +55,8 @@ struct PdfSavedState
     int colour;
     int strokingColour;
     int lineWidth;
+    double lineWidthPoints;
+    int lineCap;
 };
 
 // A marked-content level: the state at its BDC or BMC, the depth of the graphics-state stack
@@ -128,6 +131,9 @@ public:
     int TryCircle(const std::vector<PdfOperandStack>& operations, size_t& position);
     void AppendCircleAt(double r, double cx, double cy);
     void FillPendingPath(bool stroke);
+    // Executes the pending path as a stroke: a subpath that stays on one point (a dot drawn
+    // with round caps) comes in as a circle of the cap's diameter.
+    void StrokePendingPath();
 
     // Forms, images and optional content.
     int LoadFontResources(const PoDoFo::PdfObject* owner);
@@ -218,6 +224,14 @@ private:
     std::vector<PdfOperandStack> m_pending;
     double m_currentX = 0, m_currentY = 0;
     double m_subpathX = 0, m_subpathY = 0;
+    // The subpath being built: whether it drew a segment, and whether it went back to its own
+    // point (a zero-length segment or a close), which a round cap paints as a dot.
+    bool m_subpathDrew = false;
+    bool m_subpathDegenerate = false;
+    bool m_strokingPath = false;          // the pending path is executed by a stroke
+    double m_lineWidthPoints = 1.0;       // "w" in user space
+    int m_lineCap = 0;                    // "J": 0 butt, 1 round, 2 square
+    void EndSubpath();
     std::deque<PdfSavedState> m_stateStack;
     std::vector<PdfPropertyEntry> m_properties;
     std::vector<std::pair<std::string, const PoDoFo::PdfObject*>> m_xobjects;
