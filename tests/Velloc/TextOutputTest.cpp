@@ -227,6 +227,24 @@ TEST(TextOutput, Type3FontsAreSizedByTheirWidths)
     EXPECT_TRUE(run.document.Of('L').empty());  // glyph procedures are not drawn
 }
 
+TEST(TextOutput, AFontGivenDirectlyInTheResourcesShowsItsText)
+{
+    TextRun run;
+    PdfDictionary font;
+    font.AddKey(PdfName("Type"), PdfName("Font"));
+    font.AddKey(PdfName("Subtype"), PdfName("Type1"));
+    font.AddKey(PdfName("BaseFont"), PdfName("Arial"));
+    PdfDictionary fonts;
+    fonts.AddKey(PdfName("F1"), font);
+    PdfDictionary resources;
+    resources.AddKey(PdfName("Font"), fonts);
+    run.pdf.SetPageKey("Resources", resources);
+    ASSERT_EQ(0, run.Go("BT /F1 12 Tf 100 700 Td (AB) Tj ET"));
+    ASSERT_EQ(1u, run.Texts().size());
+    EXPECT_EQ("AB", run.Texts()[0].text);
+    EXPECT_EQ("Arial", run.Texts()[0].font);
+}
+
 TEST(TextOutput, ATextStringWithItsMarkIsUnicodeAlready)
 {
     TextRun run;

@@ -155,8 +155,7 @@ int LoadFont(const std::string& resourceName, const PdfObject* fontObject, const
             ReadCharProcs(value, objects);
         } else if (key == "DescendantFonts" && value->IsArray()) {
             for (const PdfObject& element : value->GetArray()) {
-                if (!element.IsReference()) continue;
-                DescendantInfo info;
+                DescendantInfo info;  // given by reference or directly
                 ReadDescendantFont(font, PdfResolve(&element, objects), objects, widths, info);
                 if (!(info.cffBased && info.hasCidSet)) continue;
                 std::string name = info.collection;

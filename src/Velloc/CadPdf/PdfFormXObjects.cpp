@@ -54,10 +54,9 @@ int PdfImportConverter::LoadFontResources(const PdfObject* owner)
     const PdfObject* fonts = PdfDictionaryValue(PageResources(owner), "Font", Objects());
     if (fonts == nullptr || !fonts->IsDictionary()) return -1;
     try {
-        for (const auto& item : fonts->GetDictionary().GetKeys()) {
-            if (item.second == nullptr || !item.second->IsReference()) continue;
+        // A font dictionary may stand in /Font itself as well as by reference.
+        for (const auto& item : fonts->GetDictionary().GetKeys())
             LoadFont(item.first.GetName(), PdfResolve(item.second, Objects()), Objects(), *m_textState, m_services);
-        }
     } catch (const PdfError&) {
         return -1;
     }
