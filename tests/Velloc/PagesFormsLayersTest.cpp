@@ -210,25 +210,31 @@ TEST(ImportForms, SelfPaintingFormsStopAndColoursStayShared)
     EXPECT_EQ(200, lines.back().colour);  // the page's colour after the Form
 }
 
-TEST(ImportForms, ImagesWarnOnce)
+TEST(ImportForms, ImagesAreReportedNotShownWhileThePageIsRead)
 {
-    PdfFixture pdf(200, 100);
-    PdfObject* image = pdf.AddStream(std::string(3, '\0'));
-    image->GetDictionary().AddKey(PdfName("Subtype"), PdfName("Image"));
-    pdf.AddResource("XObject", "Im1", image);
-    pdf.AddResource("XObject", "Im2", image);
-    pdf.SetContent("q /Im1 Do Q q /Im2 Do Q 0 0 m 1 0 l S");
-    ImportRun run;
-    ASSERT_EQ(0, run.Open(pdf.Bytes()));
-    ASSERT_EQ(0, run.Convert());
-    ASSERT_EQ(1u, run.fake.messages.shown.size());
-    EXPECT_EQ("確認", run.fake.messages.shown[0].caption);
-    EXPECT_EQ(IPdfMessages::Warning, run.fake.messages.shown[0].kind);
-    ImportRun again;
-    again.Open(pdf.Bytes());
-    PdfImportConverter::imageWarningShown = true;  // the plug-in stays loaded
-    again.Convert();
-    EXPECT_TRUE(again.fake.messages.shown.empty());
+    // The command shows the warning once the page is in (LoadPdfCommand tests); the conversion
+    // only reports what it met, in the page and in its Forms.
+    struct Case { const char* content; bool image; };
+    const Case cases[] = {
+        {"q /Im1 Do Q q /Im2 Do Q 0 0 m 1 0 l S", true},
+        {"q /X1 Do Q 0 0 m 1 0 l S", true},
+        {"0 0 m 1 0 l S", false},
+    };
+    for (const Case& c : cases) {
+        PdfFixture pdf(200, 100);
+        PdfObject* image = pdf.AddStream(std::string(3, '\0'));
+        image->GetDictionary().AddKey(PdfName("Subtype"), PdfName("Image"));
+        pdf.AddResource("XObject", "Im1", image);
+        pdf.AddResource("XObject", "Im2", image);
+        pdf.AddResource("XObject", "X1", pdf.AddForm("q /Im1 Do Q 0 0 m 1 0 l S"));
+        pdf.SetContent(c.content);
+        ImportRun run;
+        ASSERT_EQ(0, run.Open(pdf.Bytes()));
+        ASSERT_EQ(0, run.Convert());
+        EXPECT_EQ(c.image, run.converter->SawImage()) << c.content;
+        EXPECT_TRUE(run.fake.messages.shown.empty()) << c.content;
+        EXPECT_FALSE(PdfImportConverter::imageWarningShown);
+    }
 }
 
 TEST(ImportLayers, OptionalContentGroupsNameLayersInNameOrder)

@@ -130,15 +130,13 @@ int PdfImportConverter::PaintXObject(const std::string& name)
                 }
                 nested.m_formObject = entry.second;
                 if (nested.RunFormXObject() != 0) result = -1;
-            } else if (!imageWarningShown) {
-                m_services.messages->Show(
-                    "申し訳ありません。\n外部オブジェクト（イメージデータ等）を読み込む機能が無いので、正常に読み込むことができません。",
-                    "確認", IPdfMessages::Warning);
-                imageWarningShown = true;
+            } else {
+                m_sawImage = true;
             }
         }
         m_colours = nested.m_colours;
         if (!nested.m_messageText.empty()) AddMessageOnce(nested.m_messageText);
+        if (nested.m_sawImage) m_sawImage = true;
     } catch (const PdfError&) {
         result = -1;  // the Form ends; the page goes on
     }

@@ -15,6 +15,8 @@ using namespace PoDoFo;
 int PdfImportConverter::modeGrStateClear = -1;
 int PdfImportConverter::modeFillDraw = 0;
 bool PdfImportConverter::imageWarningShown = false;
+const char PdfImportConverter::kImageWarning[] =
+    "申し訳ありません。\n外部オブジェクト（イメージデータ等）を読み込む機能が無いので、正常に読み込むことができません。";
 
 namespace {
 
@@ -220,6 +222,7 @@ int PdfImportConverter::ConvertPage(int n)
         if (!std::isfinite(originX) || !std::isfinite(originY)) originX = originY = 0;
         const PdfObject* pageObject = page->GetObject();
         *m_formPaints = 0;
+        m_sawImage = false;
         LoadXObjectResources(pageObject);
         std::string content;
         const PdfObject* contents = PdfDictionaryValue(pageObject, "Contents", Objects());

@@ -194,8 +194,12 @@ public:
     // Most operations kept pending between two painting operators.
     static const size_t kMaxPendingOperations = 1000000;
 
-    // The image warning is shown once while the plug-in stays loaded.
+    // The image warning is shown once while the plug-in stays loaded, by the command once the
+    // page is in (over the drawing, not over an empty window while the page is read).
     static bool imageWarningShown;
+    static const char kImageWarning[];
+    // The page (or a Form of it) painted an image or another XObject that is not converted.
+    bool SawImage() const { return m_sawImage; }
 
 private:
     friend class PdfImportConverterTestAccess;
@@ -253,4 +257,5 @@ private:
     const PoDoFo::PdfVecObjects* m_objects = nullptr;  // a nested converter borrows its parent's
     int m_formDepth = 0;
     bool m_sawTouchUp = false;
+    bool m_sawImage = false;
 };
