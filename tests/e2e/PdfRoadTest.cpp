@@ -224,7 +224,68 @@ bool ActiveDrawing(ProgramProcess& program, HWND frame, DbInfoRecord* info, int*
     return ReadDrawingInfo(program.ProcessId(), block, info);
 }
 
+// An A4 page with a small grey image and one line, made with the PDF library.
+bool WriteImagePdf(const TempFolder& folder, const char* name)
+{
+    HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
+    if (pdf == nullptr) return false;
+    HPDF_Page page = HPDF_AddPage(pdf);
+    HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_A4, HPDF_PAGE_PORTRAIT);
+    const HPDF_BYTE pixels[4] = {0, 80, 160, 240};
+    HPDF_Image image = HPDF_LoadRawImageFromMem(pdf, pixels, 2, 2, HPDF_CS_DEVICE_GRAY, 8);
+    if (image != nullptr) HPDF_Page_DrawImage(page, image, 100, 500, 50, 50);
+    HPDF_Page_MoveTo(page, 100, 100);
+    HPDF_Page_LineTo(page, 300, 100);
+    HPDF_Page_Stroke(page);
+    std::string bytes;
+    if (image != nullptr && HPDF_SaveToStream(pdf) == HPDF_OK) {
+        bytes.resize(HPDF_GetStreamSize(pdf));
+        HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
+        HPDF_ReadFromStream(pdf, reinterpret_cast<HPDF_BYTE*>(&bytes[0]), &size);
+        bytes.resize(size);
+    }
+    HPDF_Free(pdf);
+    return !bytes.empty() && folder.Write(name, bytes);
+}
+
 }  // namespace
+
+TEST(PdfRoad, TheImageWarningComesOverTheDrawingOnceThePageIsIn)
+{
+    TempFolder folder;
+    ASSERT_TRUE(WriteImagePdf(folder, "image.pdf"));
+    CatalogueSwap catalogue{kCatalogue};
+    ASSERT_TRUE(catalogue.Written());
+    ProgramProcess program;
+    ASSERT_TRUE(program.Start());
+    HWND frame = program.WaitForWindow("Brisco001", 60000);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(OpenEmptyDrawingWindow(frame), nullptr);
+
+    PostMessageA(frame, WM_COMMAND, kLoadPdf, 0);
+    HWND open = WaitForDialog(program, "ファイルの読込");
+    ASSERT_NE(open, nullptr) << "no open dialog";
+    TypeName(open, folder.File("image.pdf"));
+    Press(GetDlgItem(open, IDOK));
+    HWND import = WaitForDialog(program, kImportCaption);
+    ASSERT_NE(import, nullptr) << "no import dialog; shown: " << ShownWindows(program);
+    Press(GetDlgItem(import, IDOK));
+    ASSERT_TRUE(Gone(import));
+
+    // The warning box: by the time it shows, the page's line is in the new drawing under it.
+    HWND warning = WaitForDialog(program, "確認");
+    ASSERT_NE(warning, nullptr) << "no image warning; shown: " << ShownWindows(program);
+    const std::string text = Caption(GetDlgItem(warning, 0xFFFF));  // the box's message
+    EXPECT_NE(std::string::npos, text.find("イメージデータ")) << text;
+    DbInfoRecord info{};
+    int elements = -1;
+    EXPECT_TRUE(ActiveDrawing(program, frame, &info, &elements));
+    EXPECT_EQ(1, elements) << "the warning came before the page was in";
+    EXPECT_NE(std::string::npos, std::string(info.fileName).find("image.tcf")) << info.fileName;
+    Press(GetDlgItem(warning, IDOK));
+    ASSERT_TRUE(Gone(warning));
+    EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
+}
 
 TEST(PdfRoad, TheImportDialogsPageAndScaleChooseWhatIsReadAndHowLarge)
 {
