@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Seeds of the PDF import fuzz target: small PDFs of the kinds the import reads (paths, curves,
 a circle, texts in simple, Shift-JIS and Identity-H fonts with ToUnicode, a Form XObject, optional
-content groups, a rotated page and an offset media box). Each seed starts with one byte that
+content groups, a rotated page and an offset media box), and a Form bomb: a few kilobytes whose
+Forms paint each other until 2 MB of content have been painted 900 times, which the import's
+budget ends. Each seed starts with one byte that
 picks the import settings. Usage: make_pdf_import_seeds.py OUTPUT_FOLDER"""
 import os
 import sys
@@ -84,6 +86,15 @@ SEEDS = {
                             b"/FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << /a 6 0 R >> >>",
                             stream(b"0 0 m 1 1 l S")]),
 }
+
+# The bomb: the page paints X3, X3 paints X2 30 times, X2 paints X1 30 times; X1 is 2 MB of
+# blanks and one line.
+FORM = b" /Type /XObject /Subtype /Form /BBox [0 0 100 100]"
+SEEDS["formbomb"] = page_pdf(
+    b"/X3 Do 0 0 m 1 0 l S", b"<< /XObject << /X3 5 0 R >> >>",
+    more=[stream(b"/X2 Do " * 30, FORM + b" /Resources << /XObject << /X2 6 0 R >> >>"),
+          stream(b"/X1 Do " * 30, FORM + b" /Resources << /XObject << /X1 7 0 R >> >>"),
+          stream(b" " * (2 << 20) + b"0 0 m 1 1 l S", FORM)])
 
 
 def main():

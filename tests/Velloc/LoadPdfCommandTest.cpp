@@ -179,3 +179,21 @@ TEST(LoadPdfCommand, ImagesWarnOnceWhileThePluginStaysLoadedAfterThePageIsIn)
         EXPECT_NE(std::string::npos, answer.LastText().find("イメージデータ")) << answer.LastText();
     }
 }
+
+TEST(LoadPdfCommand, AFormBombEndsWithTheImportsErrorMessage)
+{
+    StartCmdExFn start = LoadVellocStartCmdEx();
+    ASSERT_NE(nullptr, start);
+    TempFolder folder;
+    // A file of a few kilobytes whose Form of a megabyte is painted 400 times: past the import's
+    // budget of bytes.
+    const std::string bomb = FormBombPdf(std::string(1u << 20, ' '), 20);
+    ASSERT_LT(bomb.size(), 64u * 1024u);
+    ASSERT_TRUE(folder.Write("bomb.pdf", bomb));
+    TestDatabase db;
+    MessageBoxAnswerer answer;
+    EXPECT_EQ(-1, start(nullptr, (folder.File("bomb.pdf") + " /c:PDF読込").c_str(), &db.record));
+    EXPECT_EQ(1, answer.Count());
+    EXPECT_EQ("図面情報に異常があるため読み込めませんでした。", answer.LastText());
+    EXPECT_EQ(0, ZUriGetElmNum(&db.record));  // the line after the bomb is never reached
+}

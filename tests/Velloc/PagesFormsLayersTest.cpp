@@ -284,3 +284,46 @@ TEST(ImportForms, FormsPaintingEachOtherTwiceStopAtTheirBudget)
     ASSERT_EQ(0, run.Convert());
     EXPECT_EQ(static_cast<size_t>(PdfImportConverter::kMaxFormPaints), run.document.Of('L').size());
 }
+
+
+TEST(ImportBudget, AFormBombEndsTheConversionWhenTheBudgetIsSpent)
+{
+    const std::string spaces(100000, ' ');
+    struct Case { std::string content; int fanOut; size_t maxBytes, maxElements; int result; size_t lines; };
+    const Case cases[] = {
+        // 10,000 paints of 100 kB: the bytes run out after about 100.
+        {spaces, 100, 10u << 20, 1000000, PdfImportConverter::kBudgetSpent, 0},
+        // Three lines a paint, 100 paints: the elements run out at 250.
+        {"0 0 m 1 0 l 1 1 l 0 1 l S", 10, 10u << 20, 250, PdfImportConverter::kBudgetSpent, 250},
+        // Within both budgets the page comes in whole: 300 lines and the page's own.
+        {"0 0 m 1 0 l 1 1 l 0 1 l S", 10, 10u << 20, 301, 0, 301},
+    };
+    for (const Case& c : cases) {
+        ImportRun run;
+        ASSERT_EQ(0, run.Open(FormBombPdf(c.content, c.fanOut)));
+        run.converter->LimitBudget(c.maxBytes, c.maxElements);
+        EXPECT_EQ(c.result, run.Convert()) << c.maxElements;
+        EXPECT_EQ(c.lines, run.document.Of('L').size()) << c.maxElements;
+        EXPECT_TRUE(run.fake.messages.shown.empty());  // the command gives the import's message
+    }
+}
+
+TEST(ImportBudget, AStreamIsDecodedOnceAndEachUseCounts)
+{
+    PdfFixture pdf(200, 100);
+    PdfObject* form = pdf.AddForm(std::string(1000, ' '));
+    PdfImportBudget budget(2500, 10);
+    const auto first = budget.Decoded(form);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(1000u, first->size());
+    EXPECT_EQ(first, budget.Decoded(form));  // the same bytes, not decoded again
+    EXPECT_EQ(500u, budget.BytesLeft());
+    EXPECT_THROW(budget.Decoded(form), PdfImportBudgetSpent);
+    EXPECT_TRUE(budget.Spent());
+    EXPECT_THROW(budget.SpendElement(), PdfImportBudgetSpent);  // spent is spent
+    EXPECT_EQ(nullptr, PdfImportBudget().Decoded(pdf.AddObject()));  // no stream
+    PdfImportBudget elements(100, 2);
+    elements.SpendElement();
+    elements.SpendElement();
+    EXPECT_THROW(elements.SpendElement(), PdfImportBudgetSpent);
+}

@@ -1,5 +1,6 @@
 #include "CadPdfFont.h"
 
+#include "PdfImportBudget.h"
 #include "PdfImportServices.h"
 #include "PdfLibrary.h"
 #include "PdfTextState.h"
@@ -38,15 +39,14 @@ void ReadFontMatrix(const PdfObject* value, const PdfVecObjects* objects, CadPdf
 
 // Type3 glyph procedures are read (decoded and tokenized) but nothing of them is kept: the
 // drawing has no glyph shapes.
-void ReadCharProcs(const PdfObject* value, const PdfVecObjects* objects)
+void ReadCharProcs(const PdfObject* value, const PdfVecObjects* objects, PdfImportBudget& budget)
 {
     value = PdfResolve(value, objects);
     if (value == nullptr || !value->IsDictionary()) return;
     for (const auto& item : value->GetDictionary().GetKeys()) {
-        const PdfObject* proc = PdfResolve(item.second, objects);
-        std::string bytes;
-        if (!PdfDecodedStream(proc, bytes, kMaxDecodedStreamBytes) || bytes.empty()) continue;
-        PdfContentsTokenizer tokenizer(bytes.data(), static_cast<long>(bytes.size()));
+        const auto bytes = budget.Decoded(PdfResolve(item.second, objects));
+        if (!bytes || bytes->empty()) continue;
+        PdfContentsTokenizer tokenizer(bytes->data(), static_cast<long>(bytes->size()));
         EPdfContentsType type;
         const char* keyword = nullptr;
         PdfVariant operand;
@@ -136,7 +136,7 @@ int AttachCMap(CadPdfFont& font, const std::string& name, PdfImportServices& ser
 }
 
 int LoadFont(const std::string& resourceName, const PdfObject* fontObject, const PdfVecObjects* objects,
-             PdfTextState& textState, PdfImportServices& services)
+             PdfTextState& textState, PdfImportServices& services, PdfImportBudget& budget)
 {
     fontObject = PdfResolve(fontObject, objects);
     if (fontObject == nullptr || !fontObject->IsDictionary()) return -1;
@@ -152,7 +152,7 @@ int LoadFont(const std::string& resourceName, const PdfObject* fontObject, const
         if (key == "BaseFont") {
             font.baseFont = value->IsName() ? value->GetName().GetName() : std::string();
         } else if (key == "CharProcs") {
-            ReadCharProcs(value, objects);
+            ReadCharProcs(value, objects, budget);
         } else if (key == "DescendantFonts" && value->IsArray()) {
             for (const PdfObject& element : value->GetArray()) {
                 DescendantInfo info;  // given by reference or directly
@@ -181,9 +181,9 @@ int LoadFont(const std::string& resourceName, const PdfObject* fontObject, const
         } else if (key == "Subtype") {
             if (value->IsName()) font.subtype = value->GetName().GetName();
         } else if (key == "ToUnicode") {
-            std::string bytes;
-            if (PdfDecodedStream(value, bytes, kMaxDecodedStreamBytes) && !bytes.empty())
-                font.toUnicode = std::make_shared<PdfUnicodeMapEncoding>(bytes.data(), bytes.size());
+            const auto bytes = budget.Decoded(value);
+            if (bytes && !bytes->empty())
+                font.toUnicode = std::make_shared<PdfUnicodeMapEncoding>(bytes->data(), bytes->size());
         } else if (key == "Widths" && value->IsArray()) {
             font.widths.clear();
             for (const PdfObject& element : value->GetArray()) {

@@ -15,6 +15,7 @@ class PdfObject;
 class PdfVariant;
 class PdfVecObjects;
 }
+class PdfImportBudget;
 class PdfTextState;
 struct PdfImportServices;
 
@@ -35,9 +36,11 @@ struct CadPdfFont
 };
 
 // Reads a font dictionary into the text state's font list: 0 after the font was added, -1 when
-// fontObject is no dictionary.
+// fontObject is no dictionary. Its streams (ToUnicode, glyph procedures) count against the
+// import's budget.
 int LoadFont(const std::string& resourceName, const PoDoFo::PdfObject* fontObject,
-             const PoDoFo::PdfVecObjects* objects, PdfTextState& textState, PdfImportServices& services);
+             const PoDoFo::PdfVecObjects* objects, PdfTextState& textState, PdfImportServices& services,
+             PdfImportBudget& budget);
 
 // Creates the font's CMap encoding unless it has one: 0 when it has or gets one.
 int AttachCMap(CadPdfFont& font, const std::string& name, PdfImportServices& services);

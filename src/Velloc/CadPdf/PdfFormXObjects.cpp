@@ -56,7 +56,8 @@ int PdfImportConverter::LoadFontResources(const PdfObject* owner)
     try {
         // A font dictionary may stand in /Font itself as well as by reference.
         for (const auto& item : fonts->GetDictionary().GetKeys())
-            LoadFont(item.first.GetName(), PdfResolve(item.second, Objects()), Objects(), *m_textState, m_services);
+            LoadFont(item.first.GetName(), PdfResolve(item.second, Objects()), Objects(), *m_textState, m_services,
+                     *m_budget);
     } catch (const PdfError&) {
         return -1;
     }
@@ -109,13 +110,9 @@ int PdfImportConverter::PaintXObject(const std::string& name)
     const int colour = DocumentColour(), lineType = DocumentLineType(), lineWidth = DocumentLineWidth();
     int result = 0;
     try {
-        PdfImportConverter nested(m_document, m_services);
+        // Colours given out by the page stay as they are: the Form numbers on from them.
+        PdfImportConverter nested(*this);
         CopyPageState(nested);
-        nested.m_objects = Objects();
-        nested.m_formDepth = m_formDepth + 1;
-        nested.m_nextNewColour = m_nextNewColour;  // colours given out by the page stay as they are
-        nested.m_formPaints = m_formPaints;
-        nested.m_colours = m_colours;
         for (const auto& entry : m_xobjects) {
             if (entry.first != name || entry.second == nullptr) continue;
             const PdfObject* subtype = PdfDictionaryValue(entry.second, "Subtype", Objects());
@@ -163,9 +160,10 @@ int PdfImportConverter::RunFormXObject()
         m_xobjects.clear();
         LoadXObjectResources(m_formObject);
     }
-    std::string content;
-    if (!PdfDecodedStream(m_formObject, content, kMaxDecodedStreamBytes)) return -1;
-    RunContentStream(content.data(), content.size());
+    // Decoded once per import however often it is painted; each paint counts its bytes.
+    const auto content = m_budget->Decoded(m_formObject);
+    if (!content) return -1;
+    RunContentStream(content->data(), content->size());
     return 0;
 }
 

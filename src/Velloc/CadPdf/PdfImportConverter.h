@@ -6,6 +6,7 @@
 #pragma once
 
 #include "PdfDocumentOutput.h"
+#include "PdfImportBudget.h"
 #include "PdfImportServices.h"
 #include "PdfMatrix.h"
 #include "PdfOperandStack.h"
@@ -80,6 +81,9 @@ class PdfImportConverter
 {
 public:
     PdfImportConverter(QmCadDocument* document, PdfImportServices& services);
+    // A converter for one Form of the parent's page: the parent's settings (the file is not
+    // read again), budget and decoded streams.
+    explicit PdfImportConverter(PdfImportConverter& parent);
     ~PdfImportConverter();
     PdfImportConverter(const PdfImportConverter&) = delete;
     PdfImportConverter& operator=(const PdfImportConverter&) = delete;
@@ -91,7 +95,14 @@ public:
     int OpenPdfFromMemory(const std::string& bytes, const std::string& path);
     int BuildPageTable();
     int SelectPage(int n);
+    // 0, -1, the PDF library's error code after its error box, or kBudgetSpent when the
+    // import's budget of bytes or elements ran out (then nothing further is converted).
     int ConvertPage(int n);
+    static const int kBudgetSpent = -2;
+    // The budget of each conversion (PdfImportBudget's limits unless a caller sets others).
+    void LimitBudget(size_t maxBytes, size_t maxElements);
+    // Counts an element about to be written against the import's budget (throws when spent).
+    void SpendElement() { m_budget->SpendElement(); }
 
     int PageCount() const;
     const std::vector<PdfPageInfo>& PageTable() const { return m_pageTable; }
@@ -249,6 +260,10 @@ private:
     int* m_nextNewColour;                       // shared by a page and its Forms
     int m_ownNextNewColour = 200;
     int* m_formPaints;                          // shared by a page and its Forms
+    size_t m_budgetBytes = PdfImportBudget::kMaxBytes;
+    size_t m_budgetElements = PdfImportBudget::kMaxElements;
+    PdfImportBudget m_ownBudget;
+    PdfImportBudget* m_budget;                  // shared by a page and its Forms
     int m_ownFormPaints = 0;
     int m_strokingColour = -1;
     bool m_useStrokingColour = true;

@@ -121,6 +121,7 @@ void PdfImportConverter::LineTo(double x, double y)
 void PdfImportConverter::AppendSegment(double ax, double ay, double bx, double by)
 {
     double x1, y1, x2, y2;
+    SpendElement();
     ToDrawingPoint(ax, ay, x1, y1);
     ToDrawingPoint(bx, by, x2, y2);
     OutputLine(x1, y1, x2, y2);
@@ -192,6 +193,7 @@ void PdfImportConverter::EndSubpath()
 void PdfImportConverter::AppendCircleAt(double r, double cx, double cy)
 {
     double x, y, ex, ey;
+    SpendElement();
     ToDrawingPoint(cx, cy, x, y);
     ToDrawingPoint(cx + r, cy, ex, ey);
     OutputCircle(x, y, std::sqrt((ex - x) * (ex - x) + (ey - y) * (ey - y)));
