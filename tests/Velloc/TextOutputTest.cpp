@@ -173,14 +173,16 @@ TEST(TextOutput, CidCMapsDecodeThroughTheCidTable)
     EXPECT_EQ(Sjis("あA"), identity.Texts()[0].text);
 }
 
-TEST(TextOutput, CidWidthsSizeASingleCharacter)
+TEST(TextOutput, CidWidthsSizeTextsOfOneOrTwoCharacters)
 {
     struct Case { const char* shown; int dw; double ratio; };
     // W gives CID 843 (full-width) and CID 34 (half-width) 500 thousandths of an em, whatever
     // DW says; CID 35 has no entry and takes DW (a Latin font's DW of 280 once stretched its
     // 500-wide letters 1.8 times).
+    // Two half-width characters take the mean of their widths (not the last one's twice).
     const Case cases[] = {{"<034b>", 1000, 0.5}, {"<0022>", 1000, 1.0}, {"<034b>", 280, 0.5},
-                          {"<0022>", 280, 1.0}, {"<0023>", 280, 0.56}, {"<0023>", 1000, 2.0}};
+                          {"<0022>", 280, 1.0}, {"<0023>", 280, 0.56}, {"<0023>", 1000, 2.0},
+                          {"<00220023>", 1000, 1.5}, {"<00230022>", 280, 0.78}};
     for (const Case& c : cases) {
         TextRun run;
         run.Type0("Identity-H");

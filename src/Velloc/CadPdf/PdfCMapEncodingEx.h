@@ -50,7 +50,7 @@ public:
     bool DecodeToUnicode(const std::string& shown, std::u16string& text);
 
     CidWidthTable widths;
-    double lastWidth = 1.0;    // relative width of the last character that went through the CID table
+    double lastWidth = 1.0;    // mean width in ems of the CIDs of the last string decoded through the CIDs
     bool lastWidthValid = false;
 
     // The parent chain of usecmap that is followed at most.
