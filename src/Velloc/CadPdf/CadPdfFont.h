@@ -5,6 +5,7 @@
 
 #include "PdfCMapEncodingEx.h"
 #include "PdfUnicodeMapEncoding.h"
+#include "SimpleFontEncoding.h"
 
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ struct CadPdfFont
     std::string encodingName;            // CMap in use; a last "V" marks vertical writing
     double fontMatrix[6] = {0.001, 0, 0, 0.001, 0, 0};
     std::string subtype;                 // "Type0", "Type1", "TrueType", "Type3", ...
+    // A simple font's codes by its encoding (null: its bytes are taken as they are).
+    std::shared_ptr<const SimpleFontCodes> codeText;
 
     bool IsVertical() const { return !encodingName.empty() && encodingName.back() == 'V'; }
 };
