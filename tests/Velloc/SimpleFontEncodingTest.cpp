@@ -1,6 +1,7 @@
 #include "GTest.h"
 
 #include "CadPdf/FontProgramEncoding.h"
+#include "CadPdf/PdfCodePage932.h"
 #include "CadPdf/PdfGlyphNames.h"
 #include "CadPdf/SimpleFontEncoding.h"
 #include "PdfImportHarness.h"
@@ -168,6 +169,8 @@ TEST(SimpleFontText, CodesAreReadThroughTheFontsEncoding)
         {"ToUnicode first", 1, "<62> <0041>", "<62>", "A"},
         {"Type 1 program", 2, nullptr, "<410c>", "Γfi"},
         {"differences", 3, nullptr, "<4142>", "αΔ"},
+        // Code page 932 has the minus sign under the code point of the full-width hyphen-minus.
+        {"the minus sign", 3, nullptr, "<43>", "－"},
         {"WinAnsi", 4, nullptr, "<93616294>", "“ab”"},
     };
     for (const Case& c : cases) {
@@ -181,6 +184,7 @@ TEST(SimpleFontText, CodesAreReadThroughTheFontsEncoding)
             differences.push_back(PdfObject(static_cast<pdf_int64>(65)));
             differences.push_back(PdfName("alpha"));
             differences.push_back(PdfName("Delta"));
+            differences.push_back(PdfName("minus"));
             encoding.AddKey(PdfName("Differences"), differences);
             run.font->GetDictionary().AddKey(PdfName("Encoding"), encoding);
         }
@@ -193,4 +197,16 @@ TEST(SimpleFontText, CodesAreReadThroughTheFontsEncoding)
         }
         EXPECT_EQ(c.text, run.Show(c.shown)) << c.what;
     }
+}
+
+TEST(PdfCodePage932, CharactersCodePage932NamesByOtherCodePointsKeepTheirForm)
+{
+    struct Case { std::u16string text; std::string sjis; };
+    const Case cases[] = {
+        {u"\u2212", "\x81\x7c"}, {u"\u301C", "\x81\x60"}, {u"\u2016", "\x81\x61"}, {u"\u00A2", "\x81\x91"},
+        {u"\u00A3", "\x81\x92"}, {u"\u00AC", "\x81\xca"}, {u"a\u2212b", "a\x81\x7c" "b"}, {u"\u2200", "\x81\xcd"},
+        {u"\u2135", "?"},
+    };
+    PdfCodePage932 codePage;
+    for (const Case& c : cases) EXPECT_EQ(c.sjis, codePage.FromUtf16(c.text)) << static_cast<int>(c.text[0]);
 }
