@@ -120,21 +120,18 @@ std::string Utf16TextString(const std::u16string& text)
 std::string FormBombPdf(const std::string& content, int fanOut)
 {
     PdfFixture pdf(200, 100);
-    PdfObject* x1 = pdf.AddForm(content);
-    std::string paints;
-    for (int i = 0; i < fanOut; ++i) paints += "/X1 Do ";
-    PdfObject* x2 = pdf.AddForm(paints);
-    PdfDictionary resources2, xobjects2;
-    xobjects2.AddKey(PdfName("X1"), x1->Reference());
-    resources2.AddKey(PdfName("XObject"), xobjects2);
-    x2->GetDictionary().AddKey(PdfName("Resources"), resources2);
-    std::string paints3;
-    for (int i = 0; i < fanOut; ++i) paints3 += "/X2 Do ";
-    PdfObject* x3 = pdf.AddForm(paints3);
-    PdfDictionary resources3, xobjects3;
-    xobjects3.AddKey(PdfName("X2"), x2->Reference());
-    resources3.AddKey(PdfName("XObject"), xobjects3);
-    x3->GetDictionary().AddKey(PdfName("Resources"), resources3);
+    // A Form that paints `painted`, under the name `name`, fanOut times.
+    auto painter = [&pdf, fanOut](const char* name, PdfObject* painted) {
+        std::string paints;
+        for (int i = 0; i < fanOut; ++i) paints += std::string("/") + name + " Do ";
+        PdfObject* form = pdf.AddForm(paints);
+        PdfDictionary resources, xobjects;
+        xobjects.AddKey(PdfName(name), painted->Reference());
+        resources.AddKey(PdfName("XObject"), xobjects);
+        form->GetDictionary().AddKey(PdfName("Resources"), resources);
+        return form;
+    };
+    PdfObject* x3 = painter("X2", painter("X1", pdf.AddForm(content)));
     pdf.AddResource("XObject", "X3", x3);
     pdf.SetContent("/X3 Do 0 0 m 1 0 l S");
     return pdf.Bytes();

@@ -111,15 +111,34 @@ int VisibleDrawingWindows(HWND frame)
     return count;
 }
 
+// Starts the program with an empty drawing window open (the import is offered while a drawing is
+// open); the main window, or null when any step failed.
+HWND StartWithEmptyDrawing(ProgramProcess& program)
+{
+    if (!program.Start()) return nullptr;
+    HWND frame = program.WaitForWindow("Brisco001", 60000);
+    return frame != nullptr && OpenEmptyDrawingWindow(frame) != nullptr ? frame : nullptr;
+}
+
 // Starts the program and has the test plug-in put a line and a circle into a new drawing window;
 // the main window, or null when any step failed.
 HWND StartWithLineAndCircle(ProgramProcess& program)
 {
-    if (!program.Start()) return nullptr;
-    HWND frame = program.WaitForWindow("Brisco001", 60000);
-    if (frame == nullptr || OpenEmptyDrawingWindow(frame) == nullptr) return nullptr;
+    HWND frame = StartWithEmptyDrawing(program);
+    if (frame == nullptr) return nullptr;
     PostMessageA(frame, WM_COMMAND, 5993, 0);
     return WaitForCaption(frame, "AddLineCircle 2", 10000) ? frame : nullptr;
+}
+
+// "PDF読込" with `pdf` given in the open dialog; the import dialog, or null when none came.
+HWND OpenImportDialog(ProgramProcess& program, HWND frame, const std::string& pdf)
+{
+    PostMessageA(frame, WM_COMMAND, kLoadPdf, 0);
+    HWND open = WaitForDialog(program, "ファイルの読込");
+    if (open == nullptr) return nullptr;
+    TypeName(open, pdf);
+    Press(GetDlgItem(open, IDOK));
+    return WaitForDialog(program, kImportCaption);
 }
 
 }  // namespace
@@ -161,12 +180,7 @@ TEST(PdfRoad, ADrawingSavedAsPdfFromTheMenuIsReadBackAsANewDrawing)
     // "PDF読込": the file, then the import dialog's page; a new drawing window opens with the
     // line and the circle.
     const int before = VisibleDrawingWindows(frame);
-    PostMessageA(frame, WM_COMMAND, kLoadPdf, 0);
-    HWND open = WaitForDialog(program, "ファイルの読込");
-    ASSERT_NE(open, nullptr) << "no open dialog";
-    TypeName(open, pdf);
-    Press(GetDlgItem(open, IDOK));
-    HWND import = WaitForDialog(program, kImportCaption);
+    HWND import = OpenImportDialog(program, frame, pdf);
     ASSERT_NE(import, nullptr) << "no import dialog; shown: " << ShownWindows(program);
     Press(GetDlgItem(import, IDOK));
     ASSERT_TRUE(Gone(import));
@@ -257,17 +271,9 @@ TEST(PdfRoad, TheImageWarningComesOverTheDrawingOnceThePageIsIn)
     CatalogueSwap catalogue{kCatalogue};
     ASSERT_TRUE(catalogue.Written());
     ProgramProcess program;
-    ASSERT_TRUE(program.Start());
-    HWND frame = program.WaitForWindow("Brisco001", 60000);
-    ASSERT_NE(frame, nullptr);
-    ASSERT_NE(OpenEmptyDrawingWindow(frame), nullptr);
-
-    PostMessageA(frame, WM_COMMAND, kLoadPdf, 0);
-    HWND open = WaitForDialog(program, "ファイルの読込");
-    ASSERT_NE(open, nullptr) << "no open dialog";
-    TypeName(open, folder.File("image.pdf"));
-    Press(GetDlgItem(open, IDOK));
-    HWND import = WaitForDialog(program, kImportCaption);
+    HWND frame = StartWithEmptyDrawing(program);
+    ASSERT_NE(frame, nullptr) << "no drawing window";
+    HWND import = OpenImportDialog(program, frame, folder.File("image.pdf"));
     ASSERT_NE(import, nullptr) << "no import dialog; shown: " << ShownWindows(program);
     Press(GetDlgItem(import, IDOK));
     ASSERT_TRUE(Gone(import));
@@ -294,18 +300,9 @@ TEST(PdfRoad, TheImportDialogsPageAndScaleChooseWhatIsReadAndHowLarge)
     CatalogueSwap catalogue{kCatalogue};
     ASSERT_TRUE(catalogue.Written());
     ProgramProcess program;
-    ASSERT_TRUE(program.Start());
-    HWND frame = program.WaitForWindow("Brisco001", 60000);
-    ASSERT_NE(frame, nullptr);
-    // The import is offered while a drawing is open.
-    ASSERT_NE(OpenEmptyDrawingWindow(frame), nullptr);
-
-    PostMessageA(frame, WM_COMMAND, kLoadPdf, 0);
-    HWND open = WaitForDialog(program, "ファイルの読込");
-    ASSERT_NE(open, nullptr) << "no open dialog";
-    TypeName(open, folder.File("two.pdf"));
-    Press(GetDlgItem(open, IDOK));
-    HWND import = WaitForDialog(program, kImportCaption);
+    HWND frame = StartWithEmptyDrawing(program);
+    ASSERT_NE(frame, nullptr) << "no drawing window";
+    HWND import = OpenImportDialog(program, frame, folder.File("two.pdf"));
     ASSERT_NE(import, nullptr) << "no import dialog; shown: " << ShownWindows(program);
 
     // The second page from the page list, and the scale typed into the scale field.
