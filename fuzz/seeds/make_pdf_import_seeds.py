@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Seeds of the PDF import fuzz target: small PDFs of the kinds the import reads (paths, curves,
 a circle, texts in simple, Shift-JIS and Identity-H fonts with ToUnicode, a Form XObject, optional
-content groups, a rotated page and an offset media box). Each seed starts with one byte that
+content groups, a rotated page and an offset media box, simple fonts with embedded programs),
+and a Form bomb: a few kilobytes whose
+Forms paint each other until 2 MB of content have been painted 900 times, which the import's
+budget ends. Each seed starts with one byte that
 picks the import settings. Usage: make_pdf_import_seeds.py OUTPUT_FOLDER"""
 import os
 import sys
@@ -84,6 +87,58 @@ SEEDS = {
                             b"/FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << /a 6 0 R >> >>",
                             stream(b"0 0 m 1 1 l S")]),
 }
+
+
+
+def cff_index(items):
+    if not items:
+        return b"\x00\x00"
+    out = bytearray(len(items).to_bytes(2, "big") + b"\x01\x01")
+    offset = 1
+    for item in items:
+        offset += len(item)
+        out.append(offset)
+    return bytes(out) + b"".join(items)
+
+
+def cff_program():
+    """A CFF program whose built-in encoding shows glyphs "A" (string id 34), "fi" (its own string
+    109) and "g123" (a string of the program) at codes 0x41, 0x0C and 0x5C."""
+    charset = b"\x00" + b"".join(sid.to_bytes(2, "big") for sid in (34, 109, 391))
+    encoding = b"\x00\x03\x41\x0c\x5c"
+    header, names, strings = b"\x01\x00\x04\x01", cff_index([b"F"]), cff_index([b"g123"])
+    top_size = 2 + 1 + 2 + 18
+    charset_at = len(header) + len(names) + top_size + len(strings) + 2
+    dict_ = b"".join(b"\x1d" + at.to_bytes(4, "big") + bytes([op]) for at, op in
+                     ((charset_at, 15), (charset_at + len(charset), 16),
+                      (charset_at + len(charset) + len(encoding), 17)))
+    return header + names + cff_index([dict_]) + strings + b"\x00\x00" + charset + encoding + cff_index([b"\x0e"] * 4)
+
+
+# Simple fonts read through their encodings: the built-in one of a CFF and of a Type 1 program,
+# and /Differences over WinAnsi with a partial ToUnicode map.
+SEEDS["simplefonts"] = page_pdf(
+    b"BT /F1 10 Tf 100 700 Td <410c5c42> Tj /F2 10 Tf (AB) Tj /F3 10 Tf <414243> Tj ET",
+    b"<< /Font << /F1 5 0 R /F2 7 0 R /F3 << /Type /Font /Subtype /Type1 /Encoding << /BaseEncoding "
+    b"/WinAnsiEncoding /Differences [65 /alpha /minus] >> /ToUnicode 9 0 R >> >> >>",
+    more=[b"<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+CMTT8 /FontDescriptor 6 0 R >>",
+          b"<< /Type /FontDescriptor /FontFile3 10 0 R >>",
+          b"<< /Type /Font /Subtype /Type1 /BaseFont /CMR10 /FontDescriptor 8 0 R >>",
+          b"<< /Type /FontDescriptor /FontFile 11 0 R >>",
+          stream(b"/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                 b"1 beginbfchar\n<43> <0043>\nendbfchar\n"),
+          stream(cff_program(), b" /Subtype /Type1C"),
+          stream(b"%!PS-AdobeFont-1.0\n/Encoding 256 array\ndup 65 /Gamma put\ndup 66 /fi put\nreadonly def\n"
+                 b"currentfile eexec\n")])
+
+# The bomb: the page paints X3, X3 paints X2 30 times, X2 paints X1 30 times; X1 is 2 MB of
+# blanks and one line.
+FORM = b" /Type /XObject /Subtype /Form /BBox [0 0 100 100]"
+SEEDS["formbomb"] = page_pdf(
+    b"/X3 Do 0 0 m 1 0 l S", b"<< /XObject << /X3 5 0 R >> >>",
+    more=[stream(b"/X2 Do " * 30, FORM + b" /Resources << /XObject << /X2 6 0 R >> >>"),
+          stream(b"/X1 Do " * 30, FORM + b" /Resources << /XObject << /X1 7 0 R >> >>"),
+          stream(b" " * (2 << 20) + b"0 0 m 1 1 l S", FORM)])
 
 
 def main():

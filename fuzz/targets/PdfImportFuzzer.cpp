@@ -201,6 +201,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g_sink = SinkState();
     PdfImportConverter converter(nullptr, services);
     converter.unitFactor = 1.0 / (0.02 * 72 / 25.4);
+    // The import's budget, made small enough for many runs a second: a bomb ends at it.
+    converter.LimitBudget(4u << 20, 100000);
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     Check(CompareContentLexerWithLibrary(bytes.data(), bytes.size()).empty());
     if (converter.OpenPdfFromMemory(bytes, "fuzz.pdf") != 0) return 0;

@@ -201,11 +201,12 @@ TEST(PdfCMapEncodingEx, InstalledVerticalCMapsUseTheirHorizontalParents)
     CidToUnicodeTable::Instance().Clear();
 }
 
-TEST(CidWidthTable, WidthsRelativeToTheDefaultWidth)
+TEST(CidWidthTable, WidthsInEmsWhateverTheDefaultWidth)
 {
     struct Case { int defaultWidth; uint32_t cid; bool found; double relWidth; };
-    const Case cases[] = {{1000, 100, true, 0.5}, {0, 100, true, 0.5}, {2000, 100, true, 0.25},
-                          {1000, 101, false, 1.0}};
+    // A Latin CID font's /DW (280 here) is the width of the CIDs without an entry, not the em.
+    const Case cases[] = {{1000, 100, true, 0.5}, {0, 100, true, 0.5}, {2000, 100, true, 0.5},
+                          {280, 100, true, 0.5}, {1000, 101, false, 1.0}};
     for (const Case& c : cases) {
         CidWidthTable table;
         table.defaultWidth = c.defaultWidth;
@@ -215,6 +216,10 @@ TEST(CidWidthTable, WidthsRelativeToTheDefaultWidth)
         EXPECT_EQ(c.found, table.LookupCidWidth(c.cid, rel));
         EXPECT_DOUBLE_EQ(c.relWidth, rel);
     }
+    CidWidthTable latin;
+    latin.defaultWidth = 280;
+    EXPECT_DOUBLE_EQ(0.28, latin.DefaultRelativeWidth());
+    EXPECT_DOUBLE_EQ(1.0, CidWidthTable().DefaultRelativeWidth());
     CidWidthTable huge;
     huge.AddRange(0, 0xFFFFFFFEu, 700);  // one entry, not four billion
     EXPECT_EQ(1u, huge.Count());

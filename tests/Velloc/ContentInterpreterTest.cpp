@@ -18,6 +18,10 @@ TEST(ContentInterpreter, OperatorsGiveTheirElements)
         {"0 0 m S", 0, 0},
         {"10 20 30 40 re S", 4, 0},
         {"10 20 30 40 re W n", 0, 0},                  // a clipping path draws nothing
+        // A rectangle closed by h after an earlier path (a timer block of a ladder diagram):
+        // h closes the rectangle's own subpath, not the path of the last m.
+        {"0 0 m 11.8 0 l 23.06 0 m 121.6 0 l S q 122 -75.8 69.7 92.7 re h S Q", 6, 0},
+        {"0 0 m 10 0 l 50 50 10 10 re h 80 80 l S", 6, 0},  // after it, the rectangle's corner
         {"0 0 m 10 0 l 10 10 l h S", 3, 0},
         {"0 0 m 10 0 l 10 10 l s", 3, 0},
         {"0 0 m 10 0 l 10 10 l f", 3, 0},              // f closes the subpath
@@ -28,6 +32,15 @@ TEST(ContentInterpreter, OperatorsGiveTheirElements)
         {"0 0 m 10 10 30 0 y S", 12, 0},
         {"0 0 m 50 50 l", 1, 0},                       // what is left at the end runs
         {"0 0 m 0 0 l S", 0, 0},                       // no zero-length line
+        // A zero-length stroke with round caps is a dot: a circle of the line's width.
+        {"1 J 6 w 0 0 m 0 0 l S", 0, 1},
+        {"1 J 6 w 5 5 m h S", 0, 1},
+        {"1 J 6 w 0 0 m 0 0 l 10 0 l S", 1, 0},         // the subpath leaves its point
+        {"1 J 6 w 0 0 m S 5 5 m 5 5 l S", 0, 1},        // a lone m is no dot
+        {"1 J 6 w 0 0 m 0 0 l 9 9 m 9 9 l S", 0, 2},
+        {"1 J 6 w 0 0 m 0 0 l f", 0, 0},                // a fill paints no dot
+        {"2 J 6 w 0 0 m 0 0 l S", 0, 0},                // nor a square cap
+        {"q 1 J Q 6 w 0 0 m 0 0 l S", 0, 0},            // the cap ends with its q
         {"0 0 m 10 0 l 10 10 l 0 0 l 0 0 m 5 5 l S", 4, 0},
         {"w 0 0 m 10 0 l S", 1, 0},                    // operators missing operands are ignored
         {"BI /W 1 /H 1 /BPC 8 /CS /G ID \x01 EI 0 0 m 1 0 l S", 1, 0},
@@ -38,6 +51,18 @@ TEST(ContentInterpreter, OperatorsGiveTheirElements)
         EXPECT_EQ(c.lines, run.document.Of('L').size()) << c.content;
         EXPECT_EQ(c.circles, run.document.Of('C').size()) << c.content;
     }
+}
+
+TEST(ContentInterpreter, ADotIsACircleOfTheCapDiameterInTheStrokeColour)
+{
+    ImportRun run;
+    ASSERT_EQ(0, run.Run("1 0 0 RG 0 0 1 rg 1 J 2 0 0 2 0 0 cm 3 w 10 20 m 10 20 l S"));
+    const auto circles = run.document.Of('C');
+    ASSERT_EQ(1u, circles.size());
+    EXPECT_DOUBLE_EQ(20 - 100, circles[0].x1);  // the page centre is the origin
+    EXPECT_DOUBLE_EQ(40 - 50, circles[0].y1);
+    EXPECT_DOUBLE_EQ(3, circles[0].x2);         // half of 3 points, doubled by the matrix
+    EXPECT_EQ(2, circles[0].colour);            // the stroking red, not the filling blue
 }
 
 TEST(ContentInterpreter, LinesAreRelativeToThePageCentre)

@@ -1,11 +1,13 @@
 #include "GTest.h"
 
 #include "CadPdf/LoadPdf.h"
+#include "Dravik.h"
 #include "DravikDb.h"
 #include "PdfFixture.h"
 #include "PdfImportFakes.h"
 #include "MessageBoxAnswerer.h"
 #include "TempFolder.h"
+#include "TestOwnerWindow.h"
 
 #include <climits>
 
@@ -95,4 +97,103 @@ TEST(LoadPdfCommand, BadFilesGiveMinusOneAndAMessage)
         EXPECT_GE(answer.Count(), 1) << c.line;
         EXPECT_EQ(0, ZUriGetElmNum(&db.record));
     }
+}
+
+TEST(LoadPdfCommand, APageTheFileDoesNotHaveIsNamedAsSuch)
+{
+    StartCmdExFn start = LoadVellocStartCmdEx();
+    ASSERT_NE(nullptr, start);
+    TempFolder folder;
+    PdfFixture pdf;
+    pdf.AddPage(595, 842);
+    pdf.SetContent("0 0 m 100 0 l S", 0);
+    pdf.SetContent("0 0 m 100 0 l S", 1);
+    ASSERT_TRUE(folder.Write("two.pdf", pdf.Bytes()));
+    struct Case { std::string line; int result; const char* message; };
+    const Case cases[] = {
+        {"/PG:999 " + folder.File("two.pdf") + " /c:PDF読込", -1, "指定されたページ 1000 はありません（このPDFは 2 ページです）。"},
+        {"/PG:2 " + folder.File("two.pdf") + " /c:PDF読込", -1, "指定されたページ 3 はありません（このPDFは 2 ページです）。"},
+        {"/PG:1 " + folder.File("two.pdf") + " /c:PDF読込", 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        TestDatabase db;
+        MessageBoxAnswerer answer;
+        EXPECT_EQ(c.result, start(nullptr, c.line.c_str(), &db.record)) << c.line;
+        if (c.message != nullptr) {
+            EXPECT_EQ(1, answer.Count()) << c.line;
+            EXPECT_EQ(c.message, answer.LastText()) << c.line;
+            EXPECT_EQ("PDF読み込み", answer.LastCaption());
+        } else {
+            EXPECT_EQ(0, answer.Count()) << answer.LastText();
+        }
+    }
+}
+
+TEST(LoadPdfCommand, AFailedImportIntoTheCallersDrawingLeavesItsWindowOpen)
+{
+    StartCmdExFn start = LoadVellocStartCmdEx();
+    ASSERT_NE(nullptr, start);
+    TempFolder folder;
+    PdfFixture pdf;
+    pdf.SetContent("0 0 m 100 0 l S");
+    ASSERT_TRUE(folder.Write("one.pdf", pdf.Bytes()));
+    ASSERT_TRUE(folder.Write("text.pdf", "hello"));
+    // The caller's database is the drawing of the active window, which the caller owns.
+    const std::string lines[] = {
+        "/PG:3 " + folder.File("one.pdf") + " /c:PDF読込",
+        folder.File("text.pdf") + " /c:PDF読込",
+        folder.File("missing.pdf") + " /c:PDF読込",
+    };
+    for (const std::string& line : lines) {
+        TestOwnerWindow owner;
+        Dader_InitCadApi(owner.Window());  // the host whose active drawing window is the caller's
+        TestDatabase db;
+        MessageBoxAnswerer answer;
+        EXPECT_EQ(-1, start(owner.Window(), line.c_str(), &db.record)) << line;
+        EXPECT_GE(answer.Count(), 1) << line;
+        EXPECT_EQ(0, owner.CloseRequests()) << line;
+        Dader_InitCadApi(nullptr);
+    }
+}
+
+TEST(LoadPdfCommand, ImagesWarnOnceWhileThePluginStaysLoadedAfterThePageIsIn)
+{
+    StartCmdExFn start = LoadVellocStartCmdEx();
+    ASSERT_NE(nullptr, start);
+    TempFolder folder;
+    PdfFixture pdf;
+    PoDoFo::PdfObject* image = pdf.AddStream(std::string(3, '\0'));
+    image->GetDictionary().AddKey(PoDoFo::PdfName("Subtype"), PoDoFo::PdfName("Image"));
+    pdf.AddResource("XObject", "Im1", image);
+    pdf.SetContent("q /Im1 Do Q 0 0 m 100 0 l S");
+    ASSERT_TRUE(folder.Write("image.pdf", pdf.Bytes()));
+    const std::string line = folder.File("image.pdf") + " /c:PDF読込";
+    const int shown[] = {1, 0};  // the second import into the loaded plug-in is not told again
+    for (int expected : shown) {
+        TestDatabase db;
+        MessageBoxAnswerer answer;
+        EXPECT_EQ(1, start(nullptr, line.c_str(), &db.record));
+        ASSERT_EQ(expected, answer.Count()) << answer.LastText();
+        if (expected == 0) continue;
+        EXPECT_EQ("確認", answer.LastCaption());
+        EXPECT_NE(std::string::npos, answer.LastText().find("イメージデータ")) << answer.LastText();
+    }
+}
+
+TEST(LoadPdfCommand, AFormBombEndsWithTheImportsErrorMessage)
+{
+    StartCmdExFn start = LoadVellocStartCmdEx();
+    ASSERT_NE(nullptr, start);
+    TempFolder folder;
+    // A file of a few kilobytes whose Form of a megabyte is painted 400 times: past the import's
+    // budget of bytes.
+    const std::string bomb = FormBombPdf(std::string(1u << 20, ' '), 20);
+    ASSERT_LT(bomb.size(), 64u * 1024u);
+    ASSERT_TRUE(folder.Write("bomb.pdf", bomb));
+    TestDatabase db;
+    MessageBoxAnswerer answer;
+    EXPECT_EQ(-1, start(nullptr, (folder.File("bomb.pdf") + " /c:PDF読込").c_str(), &db.record));
+    EXPECT_EQ(1, answer.Count());
+    EXPECT_EQ("図面情報に異常があるため読み込めませんでした。", answer.LastText());
+    EXPECT_EQ(0, ZUriGetElmNum(&db.record));  // the line after the bomb is never reached
 }

@@ -210,25 +210,31 @@ TEST(ImportForms, SelfPaintingFormsStopAndColoursStayShared)
     EXPECT_EQ(200, lines.back().colour);  // the page's colour after the Form
 }
 
-TEST(ImportForms, ImagesWarnOnce)
+TEST(ImportForms, ImagesAreReportedNotShownWhileThePageIsRead)
 {
-    PdfFixture pdf(200, 100);
-    PdfObject* image = pdf.AddStream(std::string(3, '\0'));
-    image->GetDictionary().AddKey(PdfName("Subtype"), PdfName("Image"));
-    pdf.AddResource("XObject", "Im1", image);
-    pdf.AddResource("XObject", "Im2", image);
-    pdf.SetContent("q /Im1 Do Q q /Im2 Do Q 0 0 m 1 0 l S");
-    ImportRun run;
-    ASSERT_EQ(0, run.Open(pdf.Bytes()));
-    ASSERT_EQ(0, run.Convert());
-    ASSERT_EQ(1u, run.fake.messages.shown.size());
-    EXPECT_EQ("確認", run.fake.messages.shown[0].caption);
-    EXPECT_EQ(IPdfMessages::Warning, run.fake.messages.shown[0].kind);
-    ImportRun again;
-    again.Open(pdf.Bytes());
-    PdfImportConverter::imageWarningShown = true;  // the plug-in stays loaded
-    again.Convert();
-    EXPECT_TRUE(again.fake.messages.shown.empty());
+    // The command shows the warning once the page is in (LoadPdfCommand tests); the conversion
+    // only reports what it met, in the page and in its Forms.
+    struct Case { const char* content; bool image; };
+    const Case cases[] = {
+        {"q /Im1 Do Q q /Im2 Do Q 0 0 m 1 0 l S", true},
+        {"q /X1 Do Q 0 0 m 1 0 l S", true},
+        {"0 0 m 1 0 l S", false},
+    };
+    for (const Case& c : cases) {
+        PdfFixture pdf(200, 100);
+        PdfObject* image = pdf.AddStream(std::string(3, '\0'));
+        image->GetDictionary().AddKey(PdfName("Subtype"), PdfName("Image"));
+        pdf.AddResource("XObject", "Im1", image);
+        pdf.AddResource("XObject", "Im2", image);
+        pdf.AddResource("XObject", "X1", pdf.AddForm("q /Im1 Do Q 0 0 m 1 0 l S"));
+        pdf.SetContent(c.content);
+        ImportRun run;
+        ASSERT_EQ(0, run.Open(pdf.Bytes()));
+        ASSERT_EQ(0, run.Convert());
+        EXPECT_EQ(c.image, run.converter->SawImage()) << c.content;
+        EXPECT_TRUE(run.fake.messages.shown.empty()) << c.content;
+        EXPECT_FALSE(PdfImportConverter::imageWarningShown);
+    }
 }
 
 TEST(ImportLayers, OptionalContentGroupsNameLayersInNameOrder)
@@ -277,4 +283,47 @@ TEST(ImportForms, FormsPaintingEachOtherTwiceStopAtTheirBudget)
     ASSERT_EQ(0, run.Open(pdf.Bytes()));
     ASSERT_EQ(0, run.Convert());
     EXPECT_EQ(static_cast<size_t>(PdfImportConverter::kMaxFormPaints), run.document.Of('L').size());
+}
+
+
+TEST(ImportBudget, AFormBombEndsTheConversionWhenTheBudgetIsSpent)
+{
+    const std::string spaces(100000, ' ');
+    struct Case { std::string content; int fanOut; size_t maxBytes, maxElements; int result; size_t lines; };
+    const Case cases[] = {
+        // 10,000 paints of 100 kB: the bytes run out after about 100.
+        {spaces, 100, 10u << 20, 1000000, PdfImportConverter::kBudgetSpent, 0},
+        // Three lines a paint, 100 paints: the elements run out at 250.
+        {"0 0 m 1 0 l 1 1 l 0 1 l S", 10, 10u << 20, 250, PdfImportConverter::kBudgetSpent, 250},
+        // Within both budgets the page comes in whole: 300 lines and the page's own.
+        {"0 0 m 1 0 l 1 1 l 0 1 l S", 10, 10u << 20, 301, 0, 301},
+    };
+    for (const Case& c : cases) {
+        ImportRun run;
+        ASSERT_EQ(0, run.Open(FormBombPdf(c.content, c.fanOut)));
+        run.converter->LimitBudget(c.maxBytes, c.maxElements);
+        EXPECT_EQ(c.result, run.Convert()) << c.maxElements;
+        EXPECT_EQ(c.lines, run.document.Of('L').size()) << c.maxElements;
+        EXPECT_TRUE(run.fake.messages.shown.empty());  // the command gives the import's message
+    }
+}
+
+TEST(ImportBudget, AStreamIsDecodedOnceAndEachUseCounts)
+{
+    PdfFixture pdf(200, 100);
+    PdfObject* form = pdf.AddForm(std::string(1000, ' '));
+    PdfImportBudget budget(2500, 10);
+    const auto first = budget.Decoded(form);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(1000u, first->size());
+    EXPECT_EQ(first, budget.Decoded(form));  // the same bytes, not decoded again
+    EXPECT_EQ(500u, budget.BytesLeft());
+    EXPECT_THROW(budget.Decoded(form), PdfImportBudgetSpent);
+    EXPECT_TRUE(budget.Spent());
+    EXPECT_THROW(budget.SpendElement(), PdfImportBudgetSpent);  // spent is spent
+    EXPECT_EQ(nullptr, PdfImportBudget().Decoded(pdf.AddObject()));  // no stream
+    PdfImportBudget elements(100, 2);
+    elements.SpendElement();
+    elements.SpendElement();
+    EXPECT_THROW(elements.SpendElement(), PdfImportBudgetSpent);
 }

@@ -114,3 +114,25 @@ std::string Utf16TextString(const std::u16string& text)
     }
     return bytes;
 }
+
+// A page that paints the Form X3, which paints X2 `fanOut` times, which paints X1 `fanOut`
+// times: X1's content is painted fanOut squared times.
+std::string FormBombPdf(const std::string& content, int fanOut)
+{
+    PdfFixture pdf(200, 100);
+    // A Form that paints `painted`, under the name `name`, fanOut times.
+    auto painter = [&pdf, fanOut](const char* name, PdfObject* painted) {
+        std::string paints;
+        for (int i = 0; i < fanOut; ++i) paints += std::string("/") + name + " Do ";
+        PdfObject* form = pdf.AddForm(paints);
+        PdfDictionary resources, xobjects;
+        xobjects.AddKey(PdfName(name), painted->Reference());
+        resources.AddKey(PdfName("XObject"), xobjects);
+        form->GetDictionary().AddKey(PdfName("Resources"), resources);
+        return form;
+    };
+    PdfObject* x3 = painter("X2", painter("X1", pdf.AddForm(content)));
+    pdf.AddResource("XObject", "X3", x3);
+    pdf.SetContent("/X3 Do 0 0 m 1 0 l S");
+    return pdf.Bytes();
+}

@@ -45,3 +45,7 @@ public:
 
 // A PDF text string: UTF-16BE with its byte-order mark.
 std::string Utf16TextString(const std::u16string& text);
+
+// A page that paints the Form X3, which paints X2 fanOut times, which paints X1 (of that
+// content) fanOut times, and then draws one line of its own.
+std::string FormBombPdf(const std::string& content, int fanOut);

@@ -9,6 +9,7 @@ namespace {
 
 const char kOwnerClass[] = "VellocTestOwner";
 const char kViewClass[] = "VellocTestView";
+const char kFrameClass[] = "VellocTestFrame";
 
 void RegisterClasses()
 {
@@ -23,6 +24,9 @@ void RegisterClasses()
     WNDCLASSA view = owner;
     view.lpszClassName = kViewClass;
     RegisterClassA(&view);
+    WNDCLASSA frame = owner;
+    frame.lpszClassName = kFrameClass;
+    RegisterClassA(&frame);
     registered = true;
 }
 
@@ -32,7 +36,10 @@ TestOwnerWindow::TestOwnerWindow()
 {
     RegisterClasses();
     m_owner = CreateWindowA(kOwnerClass, "owner", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    m_view = CreateWindowA(kViewClass, "view", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    m_frame = CreateWindowA(kFrameClass, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    SetWindowLongPtrA(m_frame, 0, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrA(m_frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FrameProc));
+    m_view = CreateWindowA(kViewClass, "view", WS_CHILD, 0, 0, 10, 10, m_frame, nullptr, nullptr, nullptr);
     SetWindowLongPtrA(m_view, 0, reinterpret_cast<LONG_PTR>(m_viewBlock));
     SetWindowLongPtrA(m_owner, 0, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrA(m_owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OwnerProc));
@@ -41,6 +48,7 @@ TestOwnerWindow::TestOwnerWindow()
 TestOwnerWindow::~TestOwnerWindow()
 {
     DestroyWindow(m_view);
+    DestroyWindow(m_frame);
     DestroyWindow(m_owner);
 }
 
@@ -59,6 +67,16 @@ LRESULT CALLBACK TestOwnerWindow::OwnerProc(HWND window, UINT message, WPARAM wP
     }
     if (self != nullptr && message == WM_CAD_FONT_SERVICE) {
         return self->AnswerFontService(static_cast<int>(wParam), reinterpret_cast<uint8_t*>(lParam));
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TestOwnerWindow::FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* self = reinterpret_cast<TestOwnerWindow*>(GetWindowLongPtrA(window, 0));
+    if (self != nullptr && message == WM_CLOSE) {
+        ++self->m_closeRequests;
+        return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -1,6 +1,7 @@
 // A host window of the tests: answers WM_CAD_ACTIVE_VIEW (2429) with a view window whose
 // window long 0 points to a view block of its own, and WM_CAD_FONT_SERVICE (2671) sub-codes
-// 21, 23 and 24 from lists the test sets.
+// 21, 23 and 24 from lists the test sets. The view sits in a drawing frame window that counts
+// the WM_CLOSE it is sent (and stays).
 #pragma once
 
 #include <windows.h>
@@ -22,6 +23,8 @@ public:
     int16_t ViewCurrentLayer() const;
     // With false, 2429 answers 0 (no active view).
     void SetHasView(bool has) { m_hasView = has; }
+    // WM_CLOSE messages the view's frame was sent.
+    int CloseRequests() const { return m_closeRequests; }
 
     std::vector<std::string> textFonts;
     std::vector<std::string> vectorListA;
@@ -30,10 +33,13 @@ public:
 
 private:
     static LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT AnswerFontService(int subCode, uint8_t* record);
 
     HWND m_owner = nullptr;
+    HWND m_frame = nullptr;
     HWND m_view = nullptr;
+    int m_closeRequests = 0;
     bool m_hasView = true;
     uint8_t m_viewBlock[512] = {};
 };

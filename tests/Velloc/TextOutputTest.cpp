@@ -173,17 +173,22 @@ TEST(TextOutput, CidCMapsDecodeThroughTheCidTable)
     EXPECT_EQ(Sjis("あA"), identity.Texts()[0].text);
 }
 
-TEST(TextOutput, CidWidthsSizeASingleCharacter)
+TEST(TextOutput, CidWidthsSizeTextsOfOneOrTwoCharacters)
 {
-    struct Case { const char* shown; double ratio; };
-    // W gives CID 843 (full-width) and CID 34 (half-width) 500 of DW 1000.
-    const Case cases[] = {{"<034b>", 0.5}, {"<0022>", 1.0}};
+    struct Case { const char* shown; int dw; double ratio; };
+    // W gives CID 843 (full-width) and CID 34 (half-width) 500 thousandths of an em, whatever
+    // DW says; CID 35 has no entry and takes DW (a Latin font's DW of 280 once stretched its
+    // 500-wide letters 1.8 times).
+    // Two half-width characters take the mean of their widths (not the last one's twice).
+    const Case cases[] = {{"<034b>", 1000, 0.5}, {"<0022>", 1000, 1.0}, {"<034b>", 280, 0.5},
+                          {"<0022>", 280, 1.0}, {"<0023>", 280, 0.56}, {"<0023>", 1000, 2.0},
+                          {"<00220023>", 1000, 1.5}, {"<00230022>", 280, 0.78}};
     for (const Case& c : cases) {
         TextRun run;
         run.Type0("Identity-H");
         PdfObject* cid = run.pdf.document.GetObjects().GetObject(
             run.font->GetDictionary().GetKey(PdfName("DescendantFonts"))->GetArray()[0].GetReference());
-        cid->GetDictionary().AddKey(PdfName("DW"), PdfObject(static_cast<pdf_int64>(1000)));
+        cid->GetDictionary().AddKey(PdfName("DW"), PdfObject(static_cast<pdf_int64>(c.dw)));
         PdfArray w, widths;
         widths.push_back(PdfObject(static_cast<pdf_int64>(500)));
         w.push_back(PdfObject(static_cast<pdf_int64>(843)));
@@ -222,6 +227,24 @@ TEST(TextOutput, Type3FontsAreSizedByTheirWidths)
     EXPECT_NEAR(5, texts[0].charWidth, 1e-9);   // 10 x 0.001 x 500
     EXPECT_NEAR(5, texts[0].charHeight, 1e-9);  // width mode 2: w / Tz
     EXPECT_TRUE(run.document.Of('L').empty());  // glyph procedures are not drawn
+}
+
+TEST(TextOutput, AFontGivenDirectlyInTheResourcesShowsItsText)
+{
+    TextRun run;
+    PdfDictionary font;
+    font.AddKey(PdfName("Type"), PdfName("Font"));
+    font.AddKey(PdfName("Subtype"), PdfName("Type1"));
+    font.AddKey(PdfName("BaseFont"), PdfName("Arial"));
+    PdfDictionary fonts;
+    fonts.AddKey(PdfName("F1"), font);
+    PdfDictionary resources;
+    resources.AddKey(PdfName("Font"), fonts);
+    run.pdf.SetPageKey("Resources", resources);
+    ASSERT_EQ(0, run.Go("BT /F1 12 Tf 100 700 Td (AB) Tj ET"));
+    ASSERT_EQ(1u, run.Texts().size());
+    EXPECT_EQ("AB", run.Texts()[0].text);
+    EXPECT_EQ("Arial", run.Texts()[0].font);
 }
 
 TEST(TextOutput, ATextStringWithItsMarkIsUnicodeAlready)

@@ -91,14 +91,24 @@ TEST(PdfUnicodeMapEncoding, RegistryKeysCountInEitherSyntax)
 
 TEST(PdfUnicodeMapEncoding, EmptyOrHostileStreamsGiveAnEmptyMap)
 {
-    const std::string cases[] = {"", "beginbfchar <", "[[[[[[[[", "1 beginbfrange <00> <ff> [<41> 12 (x)] endbfrange",
-                                 std::string("\0\0\xff", 3)};
-    for (const std::string& map : cases) {
-        PdfUnicodeMapEncoding encoding(map.data(), map.size());
-        std::u16string utf16;
-        std::string sjis;
-        bool isSjis;
-        encoding.DecodeString(Bytes({0x41}), utf16, sjis, isSjis);
-        SUCCEED();
+    // Nothing usable is read from them: each code of the shown string is unmapped and gives
+    // one "?" (a map without a collection reads Shift-JIS destinations); the range whose
+    // destination array holds two strings maps codes 00 and 01 alone.
+    struct Case { std::string map; size_t entries; const char* decoded; };
+    const Case cases[] = {
+        {"", 0, "?"},
+        {"beginbfchar <", 0, "?"},
+        {"[[[[[[[[", 0, "?"},
+        {std::string("\0\0\xff", 3), 0, "?"},
+        {"1 beginbfrange <00> <ff> [<41> 7 (x)] endbfrange", 2, "A?"},
+    };
+    for (const Case& c : cases) {
+        PdfUnicodeMapEncoding encoding(c.map.data(), c.map.size());
+        EXPECT_EQ(c.entries, encoding.Map().UnicodeEntries().size()) << c.map;
+        const Decoded d = Decode(c.map, Bytes({0x00, 0x41}));
+        EXPECT_TRUE(d.ok) << c.map;
+        EXPECT_TRUE(d.isSjis) << c.map;
+        EXPECT_EQ(c.decoded, d.sjis) << c.map;
+        EXPECT_TRUE(d.utf16.empty()) << c.map;
     }
 }

@@ -117,7 +117,7 @@ int VisibleDrawingWindows(HWND frame)
     return count;
 }
 
-// Starts the program with an empty drawing window (the import is offered while a drawing is
+// Starts the program with an empty drawing window open (the import is offered while a drawing is
 // open); the main window, or null when any step failed.
 HWND StartWithEmptyDrawing(ProgramProcess& program)
 {
@@ -136,6 +136,17 @@ HWND StartWithLineAndCircle(ProgramProcess& program)
     return WaitForCaption(frame, "AddLineCircle 2", 10000) ? frame : nullptr;
 }
 
+// "PDF読込" with `pdf` given in the open dialog; the import dialog, or null when none came.
+HWND OpenImportDialog(ProgramProcess& program, HWND frame, const std::string& pdf)
+{
+    PostMessageA(frame, WM_COMMAND, kLoadPdf, 0);
+    HWND open = WaitForDialog(program, "ファイルの読込");
+    if (open == nullptr) return nullptr;
+    TypeName(open, pdf);
+    Press(GetDlgItem(open, IDOK));
+    return WaitForDialog(program, kImportCaption);
+}
+
 // The view of the active drawing window.
 HWND ActiveView(HWND frame)
 {
@@ -149,12 +160,7 @@ HWND ActiveView(HWND frame)
 HWND ImportFromTheMenu(ProgramProcess& program, HWND frame, const std::string& path)
 {
     const int before = VisibleDrawingWindows(frame);
-    PostMessageA(frame, WM_COMMAND, kLoadPdf, 0);
-    HWND open = WaitForDialog(program, "ファイルの読込");
-    if (open == nullptr) return nullptr;
-    TypeName(open, path);
-    Press(GetDlgItem(open, IDOK));
-    HWND import = WaitForDialog(program, kImportCaption);
+    HWND import = OpenImportDialog(program, frame, path);
     if (import == nullptr) return nullptr;
     Press(GetDlgItem(import, IDOK));
     if (!Gone(import) || !WaitFor([&] { return VisibleDrawingWindows(frame) == before + 1; })) return nullptr;
@@ -259,7 +265,60 @@ bool ActiveDrawing(ProgramProcess& program, HWND frame, DbInfoRecord* info, int*
     return ReadDrawingInfo(program.ProcessId(), block, info);
 }
 
+// An A4 page with a small grey image and one line, made with the PDF library.
+bool WriteImagePdf(const TempFolder& folder, const char* name)
+{
+    HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
+    if (pdf == nullptr) return false;
+    HPDF_Page page = HPDF_AddPage(pdf);
+    HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_A4, HPDF_PAGE_PORTRAIT);
+    const HPDF_BYTE pixels[4] = {0, 80, 160, 240};
+    HPDF_Image image = HPDF_LoadRawImageFromMem(pdf, pixels, 2, 2, HPDF_CS_DEVICE_GRAY, 8);
+    if (image != nullptr) HPDF_Page_DrawImage(page, image, 100, 500, 50, 50);
+    HPDF_Page_MoveTo(page, 100, 100);
+    HPDF_Page_LineTo(page, 300, 100);
+    HPDF_Page_Stroke(page);
+    std::string bytes;
+    if (image != nullptr && HPDF_SaveToStream(pdf) == HPDF_OK) {
+        bytes.resize(HPDF_GetStreamSize(pdf));
+        HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
+        HPDF_ReadFromStream(pdf, reinterpret_cast<HPDF_BYTE*>(&bytes[0]), &size);
+        bytes.resize(size);
+    }
+    HPDF_Free(pdf);
+    return !bytes.empty() && folder.Write(name, bytes);
+}
+
 }  // namespace
+
+TEST(PdfRoad, TheImageWarningComesOverTheDrawingOnceThePageIsIn)
+{
+    TempFolder folder;
+    ASSERT_TRUE(WriteImagePdf(folder, "image.pdf"));
+    CatalogueSwap catalogue{kCatalogue};
+    ASSERT_TRUE(catalogue.Written());
+    ProgramProcess program;
+    HWND frame = StartWithEmptyDrawing(program);
+    ASSERT_NE(frame, nullptr) << "no drawing window";
+    HWND import = OpenImportDialog(program, frame, folder.File("image.pdf"));
+    ASSERT_NE(import, nullptr) << "no import dialog; shown: " << ShownWindows(program);
+    Press(GetDlgItem(import, IDOK));
+    ASSERT_TRUE(Gone(import));
+
+    // The warning box: by the time it shows, the page's line is in the new drawing under it.
+    HWND warning = WaitForDialog(program, "確認");
+    ASSERT_NE(warning, nullptr) << "no image warning; shown: " << ShownWindows(program);
+    const std::string text = Caption(GetDlgItem(warning, 0xFFFF));  // the box's message
+    EXPECT_NE(std::string::npos, text.find("イメージデータ")) << text;
+    DbInfoRecord info{};
+    int elements = -1;
+    EXPECT_TRUE(ActiveDrawing(program, frame, &info, &elements));
+    EXPECT_EQ(1, elements) << "the warning came before the page was in";
+    EXPECT_NE(std::string::npos, std::string(info.fileName).find("image.tcf")) << info.fileName;
+    Press(GetDlgItem(warning, IDOK));
+    ASSERT_TRUE(Gone(warning));
+    EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
+}
 
 TEST(PdfRoad, TheImportDialogsPageAndScaleChooseWhatIsReadAndHowLarge)
 {
@@ -269,14 +328,8 @@ TEST(PdfRoad, TheImportDialogsPageAndScaleChooseWhatIsReadAndHowLarge)
     ASSERT_TRUE(catalogue.Written());
     ProgramProcess program;
     HWND frame = StartWithEmptyDrawing(program);
-    ASSERT_NE(frame, nullptr);
-
-    PostMessageA(frame, WM_COMMAND, kLoadPdf, 0);
-    HWND open = WaitForDialog(program, "ファイルの読込");
-    ASSERT_NE(open, nullptr) << "no open dialog";
-    TypeName(open, folder.File("two.pdf"));
-    Press(GetDlgItem(open, IDOK));
-    HWND import = WaitForDialog(program, kImportCaption);
+    ASSERT_NE(frame, nullptr) << "no drawing window";
+    HWND import = OpenImportDialog(program, frame, folder.File("two.pdf"));
     ASSERT_NE(import, nullptr) << "no import dialog; shown: " << ShownWindows(program);
 
     // The second page from the page list, and the scale typed into the scale field.

@@ -1,5 +1,6 @@
 #include "CadPdfFont.h"
 
+#include "PdfImportBudget.h"
 #include "PdfImportServices.h"
 #include "PdfLibrary.h"
 #include "PdfTextState.h"
@@ -38,15 +39,14 @@ void ReadFontMatrix(const PdfObject* value, const PdfVecObjects* objects, CadPdf
 
 // Type3 glyph procedures are read (decoded and tokenized) but nothing of them is kept: the
 // drawing has no glyph shapes.
-void ReadCharProcs(const PdfObject* value, const PdfVecObjects* objects)
+void ReadCharProcs(const PdfObject* value, const PdfVecObjects* objects, PdfImportBudget& budget)
 {
     value = PdfResolve(value, objects);
     if (value == nullptr || !value->IsDictionary()) return;
     for (const auto& item : value->GetDictionary().GetKeys()) {
-        const PdfObject* proc = PdfResolve(item.second, objects);
-        std::string bytes;
-        if (!PdfDecodedStream(proc, bytes, kMaxDecodedStreamBytes) || bytes.empty()) continue;
-        PdfContentsTokenizer tokenizer(bytes.data(), static_cast<long>(bytes.size()));
+        const auto bytes = budget.Decoded(PdfResolve(item.second, objects));
+        if (!bytes || bytes->empty()) continue;
+        PdfContentsTokenizer tokenizer(bytes->data(), static_cast<long>(bytes->size()));
         EPdfContentsType type;
         const char* keyword = nullptr;
         PdfVariant operand;
@@ -136,7 +136,7 @@ int AttachCMap(CadPdfFont& font, const std::string& name, PdfImportServices& ser
 }
 
 int LoadFont(const std::string& resourceName, const PdfObject* fontObject, const PdfVecObjects* objects,
-             PdfTextState& textState, PdfImportServices& services)
+             PdfTextState& textState, PdfImportServices& services, PdfImportBudget& budget)
 {
     fontObject = PdfResolve(fontObject, objects);
     if (fontObject == nullptr || !fontObject->IsDictionary()) return -1;
@@ -152,11 +152,10 @@ int LoadFont(const std::string& resourceName, const PdfObject* fontObject, const
         if (key == "BaseFont") {
             font.baseFont = value->IsName() ? value->GetName().GetName() : std::string();
         } else if (key == "CharProcs") {
-            ReadCharProcs(value, objects);
+            ReadCharProcs(value, objects, budget);
         } else if (key == "DescendantFonts" && value->IsArray()) {
             for (const PdfObject& element : value->GetArray()) {
-                if (!element.IsReference()) continue;
-                DescendantInfo info;
+                DescendantInfo info;  // given by reference or directly
                 ReadDescendantFont(font, PdfResolve(&element, objects), objects, widths, info);
                 if (!(info.cffBased && info.hasCidSet)) continue;
                 std::string name = info.collection;
@@ -170,6 +169,8 @@ int LoadFont(const std::string& resourceName, const PdfObject* fontObject, const
             }
         } else if (key == "Encoding") {
             if (!value->IsName() || !font.encodingName.empty()) continue;
+            // A simple font's encoding is read with its /Differences once all keys are known.
+            if (IsSimpleFontEncodingName(value->GetName().GetName())) continue;
             font.encodingName = value->GetName().GetName();
             // Shift-JIS CMaps need no decoder: their codes are the drawing's bytes already.
             if (!ContainsNoCase(font.encodingName, "SJ")) AttachCMap(font, font.encodingName, services);
@@ -182,9 +183,9 @@ int LoadFont(const std::string& resourceName, const PdfObject* fontObject, const
         } else if (key == "Subtype") {
             if (value->IsName()) font.subtype = value->GetName().GetName();
         } else if (key == "ToUnicode") {
-            std::string bytes;
-            if (PdfDecodedStream(value, bytes, kMaxDecodedStreamBytes) && !bytes.empty())
-                font.toUnicode = std::make_shared<PdfUnicodeMapEncoding>(bytes.data(), bytes.size());
+            const auto bytes = budget.Decoded(value);
+            if (bytes && !bytes->empty())
+                font.toUnicode = std::make_shared<PdfUnicodeMapEncoding>(bytes->data(), bytes->size());
         } else if (key == "Widths" && value->IsArray()) {
             font.widths.clear();
             for (const PdfObject& element : value->GetArray()) {
@@ -197,6 +198,7 @@ int LoadFont(const std::string& resourceName, const PdfObject* fontObject, const
         }
     }
     if (font.cmapEncoding) font.cmapEncoding->widths = widths;
+    if (!font.cmapEncoding && font.subtype != "Type0") font.codeText = ReadSimpleFontCodes(fontObject, objects, budget);
     if (font.baseFont.empty()) font.baseFont = "MS Gothic";
     textState.fonts.push_back(font);
     return 0;
@@ -240,6 +242,27 @@ std::string UpToZero(const std::string& bytes)
     return zero == std::string::npos ? bytes : bytes.substr(0, zero);
 }
 
+// Each byte by the text of its glyph; a code whose glyph is not named in a known way stays
+// the byte it is (ending the text at a zero byte), as in a font without an encoding.
+std::string DecodeByFontEncoding(const SimpleFontCodes& codes, const std::string& bytes, PdfImportServices& services)
+{
+    std::string text;
+    std::u16string run;
+    for (unsigned char byte : bytes) {
+        const std::u16string& glyph = codes[byte];
+        if (!glyph.empty()) {
+            run += glyph;
+            continue;
+        }
+        if (!run.empty()) text += ToDrawingText(run, services);
+        run.clear();
+        if (byte == 0) return text;
+        text.push_back(static_cast<char>(byte));
+    }
+    if (!run.empty()) text += ToDrawingText(run, services);
+    return text;
+}
+
 }  // namespace
 
 int DecodeShownString(PdfTextState& textState, const CadPdfFont* font, std::string& text,
@@ -266,12 +289,13 @@ int DecodeShownString(PdfTextState& textState, const CadPdfFont* font, std::stri
         textState.widthMode = (font->subtype == "Type3") ? 2 : (font->subtype == "TrueType") ? 0 : 1;
     }
 
-    // A ToUnicode map has the last word; it maps the shown codes themselves.
+    // A ToUnicode map has the last word; it maps the shown codes themselves, and the font's own
+    // encoding the codes it leaves out.
     if (font->toUnicode) {
         std::u16string utf16;
         std::string sjis;
         bool isSjis = false;
-        if (font->toUnicode->DecodeString(bytes, utf16, sjis, isSjis)) {
+        if (font->toUnicode->DecodeString(bytes, utf16, sjis, isSjis, font->codeText.get())) {
             text = isSjis ? UpToZero(sjis) : ToDrawingText(utf16, services);
             // The CMap still gives the width figures of its CIDs.
             if (font->cmapEncoding) {
@@ -288,6 +312,10 @@ int DecodeShownString(PdfTextState& textState, const CadPdfFont* font, std::stri
             return 0;
         }
         return -1;
+    }
+    if (font->codeText) {
+        text = DecodeByFontEncoding(*font->codeText, bytes, services);
+        return 0;
     }
     text = UpToZero(bytes);
     return 0;

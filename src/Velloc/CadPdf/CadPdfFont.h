@@ -5,6 +5,7 @@
 
 #include "PdfCMapEncodingEx.h"
 #include "PdfUnicodeMapEncoding.h"
+#include "SimpleFontEncoding.h"
 
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@ class PdfObject;
 class PdfVariant;
 class PdfVecObjects;
 }
+class PdfImportBudget;
 class PdfTextState;
 struct PdfImportServices;
 
@@ -30,14 +32,18 @@ struct CadPdfFont
     std::string encodingName;            // CMap in use; a last "V" marks vertical writing
     double fontMatrix[6] = {0.001, 0, 0, 0.001, 0, 0};
     std::string subtype;                 // "Type0", "Type1", "TrueType", "Type3", ...
+    // A simple font's codes by its encoding (null: its bytes are taken as they are).
+    std::shared_ptr<const SimpleFontCodes> codeText;
 
     bool IsVertical() const { return !encodingName.empty() && encodingName.back() == 'V'; }
 };
 
 // Reads a font dictionary into the text state's font list: 0 after the font was added, -1 when
-// fontObject is no dictionary.
+// fontObject is no dictionary. Its streams (ToUnicode, glyph procedures) count against the
+// import's budget.
 int LoadFont(const std::string& resourceName, const PoDoFo::PdfObject* fontObject,
-             const PoDoFo::PdfVecObjects* objects, PdfTextState& textState, PdfImportServices& services);
+             const PoDoFo::PdfVecObjects* objects, PdfTextState& textState, PdfImportServices& services,
+             PdfImportBudget& budget);
 
 // Creates the font's CMap encoding unless it has one: 0 when it has or gets one.
 int AttachCMap(CadPdfFont& font, const std::string& name, PdfImportServices& services);

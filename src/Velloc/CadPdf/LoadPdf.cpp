@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,6 +22,7 @@ namespace {
 const char kConvertFailed[] = "図面情報に異常があるため読み込めませんでした。";
 const char kConvertCaption[] = "PDF読み込み";
 const char kPathTooLong[] = "ファイルのパスが長すぎるため読み込めません。";
+const char kNoSuchPage[] = "指定されたページ %d はありません（このPDFは %d ページです）。";
 
 void TrimBlanks(std::string& text)
 {
@@ -97,6 +99,9 @@ int CLoadPdf::Run()
     PdfImportHost host;
     PdfImportConverter converter(&document, host.Services());
     int result = 0;
+    // Only the window of a drawing this run made may be closed: with a caller's database the
+    // active drawing window is the user's own.
+    const bool ownWindow = Context() == nullptr;
     bool closeWindow = false;
     bool cancelled = false;
     int pageCount = 0;
@@ -123,6 +128,14 @@ int CLoadPdf::Run()
         if (!cancelled) {
             if (owner != nullptr && HostLib::VyGetActiveCadWnd() == nullptr) {
                 result = -1;  // nowhere to convert into
+            } else if (pageIndex >= pageCount) {
+                // The user asked for a page the file does not have: say so, not that the file is broken.
+                char text[160];
+                std::snprintf(text, sizeof text, kNoSuchPage, pageIndex >= INT_MAX - 1 ? INT_MAX : pageIndex + 1,
+                              pageCount);
+                MessageBoxA(owner, text, kConvertCaption, MB_OK);
+                closeWindow = true;
+                result = -1;
             } else {
                 const double scale = document.GetDrawingScale();
                 int converted = -1;
@@ -144,7 +157,7 @@ int CLoadPdf::Run()
     if (owner != nullptr) {
         ShowProgress("");
         HostLib::VySetZumenFg(0);
-        if (closeWindow) {
+        if (closeWindow && ownWindow) {
             const HWND view = HostLib::VyGetActiveCadWnd();
             if (view != nullptr && GetParent(view) != nullptr) SendMessageA(GetParent(view), WM_CLOSE, 0, 0);
         } else {
@@ -154,6 +167,15 @@ int CLoadPdf::Run()
     HostLib::VyUNLOCK_DB();
     HostLib::VyCmdParaSave();
     if (result == 0 && !cancelled && pageCount > 0) result = pageCount;
+    // The page is in: the warning about what could not be read comes over the drawing.
+    if (result > 0 && converter.SawImage() && !PdfImportConverter::imageWarningShown) {
+        if (owner != nullptr) {
+            const HWND view = HostLib::VyGetActiveCadWnd();
+            if (view != nullptr) UpdateWindow(view);
+        }
+        host.Show(PdfImportConverter::kImageWarning, "確認", IPdfMessages::Warning);
+        PdfImportConverter::imageWarningShown = true;
+    }
     if (!converter.MessageText().empty())
         MessageBoxA(owner, converter.MessageText().c_str(), "確認", MB_OK);
     return result;

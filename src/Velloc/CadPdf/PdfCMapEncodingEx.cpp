@@ -32,7 +32,9 @@ bool CidWidthTable::LookupCidWidth(uint32_t cid, double& relWidth) const
 {
     for (const Range& r : m_ranges) {
         if (cid < r.first || cid > r.last) continue;
-        relWidth = (defaultWidth > 0) ? static_cast<double>(r.width) / defaultWidth : r.width / 1000.0;
+        // Widths are in thousandths of an em; /DW is only the width of CIDs without an entry, so
+        // a Latin font's /DW of 280 must not make its 500-wide letters 1.8 ems wide.
+        relWidth = r.width / 1000.0;
         return true;
     }
     return false;
@@ -110,6 +112,8 @@ bool PdfCMapEncodingEx::DecodeToUnicode(const std::string& shown, std::u16string
 {
     text.clear();
     const CidToUnicodeTable& table = CidToUnicodeTable::Instance();
+    double widthSum = 0;
+    int widthCount = 0;
     size_t pos = 0;
     while (pos < shown.size()) {
         const int length = m_map.CodeLengthAt(shown, pos, 2);
@@ -131,16 +135,19 @@ bool PdfCMapEncodingEx::DecodeToUnicode(const std::string& shown, std::u16string
         } else if (m_loaded) {
             m_map.LookupCid(code, cid);  // an unmapped code is read as a CID
         }
+        // The width belongs to the CID, whether or not the table knows its character.
+        double rel = widths.DefaultRelativeWidth();
+        widths.LookupCidWidth(cid, rel);
+        widthSum += rel;
+        ++widthCount;
         uint32_t unicode = 0;
-        if (table.Lookup(cid, unicode)) {
-            AppendCodePoint(unicode, text);
-            double rel = 1.0;
-            widths.LookupCidWidth(cid, rel);
-            lastWidth = rel;
-            lastWidthValid = true;
-        } else {
-            text.push_back(u'?');
-        }
+        if (table.Lookup(cid, unicode)) AppendCodePoint(unicode, text);
+        else text.push_back(u'?');
+    }
+    if (widthCount > 0) {
+        // The mean over the string: two narrow Latin letters are not as wide as the last one twice.
+        lastWidth = widthSum / widthCount;
+        lastWidthValid = true;
     }
     return !text.empty();
 }

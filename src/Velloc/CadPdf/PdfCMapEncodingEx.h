@@ -20,9 +20,11 @@ public:
 
     void AddRange(uint32_t first, uint32_t last, int width);
     void AddCidWidth(uint32_t cid, int width) { AddRange(cid, cid, width); }
-    // The width relative to the default width (to 1000 when there is none); false when the
-    // table has no entry for the CID (relWidth untouched).
+    // The width in ems (glyph space thousandths, whatever /DW is); false when the table has no
+    // entry for the CID (relWidth untouched).
     bool LookupCidWidth(uint32_t cid, double& relWidth) const;
+    // The width in ems of a CID without an entry: /DW, or a whole em when there is none.
+    double DefaultRelativeWidth() const { return defaultWidth > 0 ? defaultWidth / 1000.0 : 1.0; }
     size_t Count() const { return m_ranges.size(); }
 
     static const size_t kMaxRanges = 100000;
@@ -48,7 +50,7 @@ public:
     bool DecodeToUnicode(const std::string& shown, std::u16string& text);
 
     CidWidthTable widths;
-    double lastWidth = 1.0;    // relative width of the last character that went through the CID table
+    double lastWidth = 1.0;    // mean width in ems of the CIDs of the last string decoded through the CIDs
     bool lastWidthValid = false;
 
     // The parent chain of usecmap that is followed at most.

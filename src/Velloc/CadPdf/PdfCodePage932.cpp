@@ -8,11 +8,37 @@
 
 #include <vector>
 
+namespace {
+
+// Characters that the JIS tables and Unicode fonts name by one code point and code page 932 by
+// another: a PDF's minus sign or wave dash is the drawing's, not a "?".
+char16_t CodePage932Form(char16_t c)
+{
+    switch (c) {
+    case u'\u2212': return u'\uFF0D';  // minus sign
+    case u'\u301C': return u'\uFF5E';  // wave dash
+    case u'\u2016': return u'\u2225';  // double vertical line
+    case u'\u00A2': return u'\uFFE0';  // cent sign
+    case u'\u00A3': return u'\uFFE1';  // pound sign
+    case u'\u00AC': return u'\uFFE2';  // not sign
+    default: return c;
+    }
+}
+
+std::u16string InCodePage932Forms(std::u16string text)
+{
+    for (char16_t& c : text) c = CodePage932Form(c);
+    return text;
+}
+
+}  // namespace
+
 #ifdef _WIN32
 
-std::string PdfCodePage932::FromUtf16(const std::u16string& text)
+std::string PdfCodePage932::FromUtf16(const std::u16string& given)
 {
-    if (text.empty()) return std::string();
+    if (given.empty()) return std::string();
+    const std::u16string text = InCodePage932Forms(given);
     const WCHAR* wide = reinterpret_cast<const WCHAR*>(text.data());
     const int length = static_cast<int>(text.size());
     const int size = WideCharToMultiByte(932, 0, wide, length, nullptr, 0, "?", nullptr);
@@ -25,8 +51,9 @@ std::string PdfCodePage932::FromUtf16(const std::u16string& text)
 #else
 
 // One character at a time, so that a character without a CP932 form becomes "?" alone.
-std::string PdfCodePage932::FromUtf16(const std::u16string& text)
+std::string PdfCodePage932::FromUtf16(const std::u16string& given)
 {
+    const std::u16string text = InCodePage932Forms(given);
     std::string out;
     iconv_t cd = iconv_open("CP932", "UTF-16LE");
     if (cd == reinterpret_cast<iconv_t>(-1)) return out;

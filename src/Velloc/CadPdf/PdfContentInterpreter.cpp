@@ -113,10 +113,10 @@ void PdfImportConverter::RunContentStream(const char* data, size_t length)
         switch (op.code) {
         case PdfOperator::CloseStroke:
             if (m_pending.size() >= 2) ClosePendingSubpath();
-            ExecutePendingOperations();
+            StrokePendingPath();
             break;
         case PdfOperator::Stroke:
-            ExecutePendingOperations();
+            StrokePendingPath();
             break;
         case PdfOperator::Fill:
         case PdfOperator::FillEvenOdd:
@@ -128,8 +128,9 @@ void PdfImportConverter::RunContentStream(const char* data, size_t length)
         case PdfOperator::FillNoCloseEvenOdd:
         case PdfOperator::FillStroke:
         case PdfOperator::FillStrokeEvenOdd:
-            if (modeFillDraw == 0) ExecutePendingOperations();
-            else FillPendingPath(op.keyword[0] == 'B' || op.keyword[0] == 'b');
+            if (modeFillDraw != 0) FillPendingPath(op.keyword[0] == 'B' || op.keyword[0] == 'b');
+            else if (op.keyword[0] == 'B' || op.keyword[0] == 'b') StrokePendingPath();
+            else ExecutePendingOperations();
             break;
         case PdfOperator::EndPath:
             m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
@@ -185,6 +186,7 @@ void PdfImportConverter::ExecutePendingOperations(bool atEnd)
         }
         ExecuteOperation(operations, i);
     }
+    EndSubpath();  // the painting operator ends the path
     // The queue keeps its room for the next path (a Form run above may have queued its own).
     operations.clear();
     if (m_pending.empty()) m_pending.swap(operations);
@@ -192,6 +194,13 @@ void PdfImportConverter::ExecutePendingOperations(bool atEnd)
         AddMessageOnce("PDFの注釈等で編集されている図形・文字は、正しく変換できません。");
         m_sawTouchUp = false;
     }
+}
+
+void PdfImportConverter::StrokePendingPath()
+{
+    m_strokingPath = true;
+    ExecutePendingOperations();
+    m_strokingPath = false;
 }
 
 void PdfImportConverter::AddMessageOnce(const std::string& text)
@@ -227,6 +236,11 @@ void PdfImportConverter::ExecuteOperation(const std::vector<PdfOperandStack>& op
     case PdfOperator::Dash:
     case PdfOperator::OldDash: ApplyDash(op); break;
     case PdfOperator::Width: ApplyWidth(op); break;
+    case PdfOperator::LineCap: {
+        double cap;
+        if (n == 1 && op.Number(0, cap) && cap >= 0 && cap <= 2) m_lineCap = static_cast<int>(cap);
+        break;
+    }
     case PdfOperator::Save:
         PushGraphicsState();
         m_textState->PushTextState();
@@ -373,6 +387,7 @@ void PdfImportConverter::ApplyWidth(const PdfOperandStack& op)
     // The width follows the matrix's scale in every direction (a rotated matrix included).
     if (mm > 1e-8) mm *= std::sqrt(std::fabs(currentMatrix.Determinant()));
     if (!std::isfinite(mm)) return;
+    m_lineWidthPoints = std::fabs(width);
     DocumentSetLineWidth(MatchLineWidth(mm));
 }
 
@@ -403,7 +418,8 @@ void PdfImportConverter::PushGraphicsState()
     savedLineWidth = DocumentLineWidth();
     savedStrokingColour = m_strokingColour;
     if (m_stateStack.size() >= kMaxGraphicsDepth) m_stateStack.pop_front();
-    m_stateStack.push_back(PdfSavedState{currentMatrix, savedLineType, savedColour, savedStrokingColour, savedLineWidth});
+    m_stateStack.push_back(PdfSavedState{currentMatrix, savedLineType, savedColour, savedStrokingColour, savedLineWidth,
+                                         m_lineWidthPoints, m_lineCap});
 }
 
 int PdfImportConverter::PopGraphicsState()
@@ -420,5 +436,7 @@ int PdfImportConverter::PopGraphicsState()
     if (s.colour >= 0) DocumentSetColour(s.colour);
     if (s.lineWidth >= 0) DocumentSetLineWidth(s.lineWidth);
     if (s.strokingColour >= 0) m_strokingColour = s.strokingColour;
+    m_lineWidthPoints = s.lineWidthPoints;
+    m_lineCap = s.lineCap;
     return 1;
 }

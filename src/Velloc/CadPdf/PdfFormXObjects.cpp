@@ -54,10 +54,10 @@ int PdfImportConverter::LoadFontResources(const PdfObject* owner)
     const PdfObject* fonts = PdfDictionaryValue(PageResources(owner), "Font", Objects());
     if (fonts == nullptr || !fonts->IsDictionary()) return -1;
     try {
-        for (const auto& item : fonts->GetDictionary().GetKeys()) {
-            if (item.second == nullptr || !item.second->IsReference()) continue;
-            LoadFont(item.first.GetName(), PdfResolve(item.second, Objects()), Objects(), *m_textState, m_services);
-        }
+        // A font dictionary may stand in /Font itself as well as by reference.
+        for (const auto& item : fonts->GetDictionary().GetKeys())
+            LoadFont(item.first.GetName(), PdfResolve(item.second, Objects()), Objects(), *m_textState, m_services,
+                     *m_budget);
     } catch (const PdfError&) {
         return -1;
     }
@@ -110,13 +110,9 @@ int PdfImportConverter::PaintXObject(const std::string& name)
     const int colour = DocumentColour(), lineType = DocumentLineType(), lineWidth = DocumentLineWidth();
     int result = 0;
     try {
-        PdfImportConverter nested(m_document, m_services);
+        // Colours given out by the page stay as they are: the Form numbers on from them.
+        PdfImportConverter nested(*this);
         CopyPageState(nested);
-        nested.m_objects = Objects();
-        nested.m_formDepth = m_formDepth + 1;
-        nested.m_nextNewColour = m_nextNewColour;  // colours given out by the page stay as they are
-        nested.m_formPaints = m_formPaints;
-        nested.m_colours = m_colours;
         for (const auto& entry : m_xobjects) {
             if (entry.first != name || entry.second == nullptr) continue;
             const PdfObject* subtype = PdfDictionaryValue(entry.second, "Subtype", Objects());
@@ -131,15 +127,13 @@ int PdfImportConverter::PaintXObject(const std::string& name)
                 }
                 nested.m_formObject = entry.second;
                 if (nested.RunFormXObject() != 0) result = -1;
-            } else if (!imageWarningShown) {
-                m_services.messages->Show(
-                    "申し訳ありません。\n外部オブジェクト（イメージデータ等）を読み込む機能が無いので、正常に読み込むことができません。",
-                    "確認", IPdfMessages::Warning);
-                imageWarningShown = true;
+            } else {
+                m_sawImage = true;
             }
         }
         m_colours = nested.m_colours;
         if (!nested.m_messageText.empty()) AddMessageOnce(nested.m_messageText);
+        if (nested.m_sawImage) m_sawImage = true;
     } catch (const PdfError&) {
         result = -1;  // the Form ends; the page goes on
     }
@@ -166,9 +160,10 @@ int PdfImportConverter::RunFormXObject()
         m_xobjects.clear();
         LoadXObjectResources(m_formObject);
     }
-    std::string content;
-    if (!PdfDecodedStream(m_formObject, content, kMaxDecodedStreamBytes)) return -1;
-    RunContentStream(content.data(), content.size());
+    // Decoded once per import however often it is painted; each paint counts its bytes.
+    const auto content = m_budget->Decoded(m_formObject);
+    if (!content) return -1;
+    RunContentStream(content->data(), content->size());
     return 0;
 }
 
@@ -246,7 +241,8 @@ void PdfImportConverter::OpBeginMarkedContentProps(const PdfOperandStack& op)
     if (m_markedStates.size() >= kMaxGraphicsDepth) return;
     m_markedContent.push_back(0);
     m_markedStates.push_back(PdfMarkedState{
-        PdfSavedState{currentMatrix, savedLineType, savedColour, savedStrokingColour, savedLineWidth},
+        PdfSavedState{currentMatrix, savedLineType, savedColour, savedStrokingColour, savedLineWidth, m_lineWidthPoints,
+                      m_lineCap},
         m_stateStack.size(), layerBefore});
 }
 
@@ -255,7 +251,8 @@ void PdfImportConverter::OpBeginMarkedContent(const PdfOperandStack& op)
     if (op.operands.size() != 1 || m_markedStates.size() >= kMaxGraphicsDepth) return;
     m_markedContent.push_back(1);
     m_markedStates.push_back(PdfMarkedState{
-        PdfSavedState{currentMatrix, savedLineType, savedColour, savedStrokingColour, savedLineWidth},
+        PdfSavedState{currentMatrix, savedLineType, savedColour, savedStrokingColour, savedLineWidth, m_lineWidthPoints,
+                      m_lineCap},
         m_stateStack.size(), DocumentLayer()});
 }
 

@@ -15,6 +15,8 @@ using namespace PoDoFo;
 int PdfImportConverter::modeGrStateClear = -1;
 int PdfImportConverter::modeFillDraw = 0;
 bool PdfImportConverter::imageWarningShown = false;
+const char PdfImportConverter::kImageWarning[] =
+    "申し訳ありません。\n外部オブジェクト（イメージデータ等）を読み込む機能が無いので、正常に読み込むことができません。";
 
 namespace {
 
@@ -31,7 +33,7 @@ const int kMaxPageTreeDepth = 64;
 
 PdfImportConverter::PdfImportConverter(QmCadDocument* document, PdfImportServices& services)
     : m_document(document), m_services(services), m_nextNewColour(&m_ownNextNewColour),
-      m_formPaints(&m_ownFormPaints)
+      m_formPaints(&m_ownFormPaints), m_budget(&m_ownBudget)
 {
     // The library prints its debug and log lines to standard output unless told not to.
     PdfError::EnableDebug(false);
@@ -41,7 +43,28 @@ PdfImportConverter::PdfImportConverter(QmCadDocument* document, PdfImportService
     ReadSettings();
 }
 
+PdfImportConverter::PdfImportConverter(PdfImportConverter& parent)
+    : posRoundDigits(parent.posRoundDigits), bezierToCircle(parent.bezierToCircle), m_document(parent.m_document),
+      m_services(parent.m_services), m_nextNewColour(parent.m_nextNewColour), m_formPaints(parent.m_formPaints),
+      m_budget(parent.m_budget)
+{
+    m_textState.reset(new PdfTextState(m_document, this, &currentMatrix, m_services));
+    m_textState->modeAddText = parent.m_textState->modeAddText;
+    m_objects = parent.Objects();
+    m_formDepth = parent.m_formDepth + 1;
+    m_colours = parent.m_colours;
+    m_widthCount = parent.m_widthCount;
+    std::copy(std::begin(parent.m_widths), std::end(parent.m_widths), std::begin(m_widths));
+    m_lineTypes = parent.m_lineTypes;
+}
+
 PdfImportConverter::~PdfImportConverter() = default;
+
+void PdfImportConverter::LimitBudget(size_t maxBytes, size_t maxElements)
+{
+    m_budgetBytes = maxBytes;
+    m_budgetElements = maxElements;
+}
 
 void PdfImportConverter::ReadSettings()
 {
@@ -114,6 +137,7 @@ int PdfImportConverter::OpenPdfFromMemory(const std::string& bytes, const std::s
 {
     m_pdf.reset();
     m_pageTable.clear();
+    m_ownBudget = PdfImportBudget();  // its decoded streams belong to the document read before
     // The library reads objects from this buffer on demand: it lives as long as the document.
     m_fileBytes = bytes;
     try {
@@ -201,6 +225,8 @@ int PdfImportConverter::SelectPage(int n)
         NameLayersFromOcgs();
     } catch (const PdfError&) {
         // A page whose resources cannot be read is converted without them.
+    } catch (const PdfImportBudgetSpent&) {
+        // Nor can resources that spend the budget; the conversion has a budget of its own.
     }
     DocumentResetCurrentLayer();
     return 0;
@@ -220,23 +246,26 @@ int PdfImportConverter::ConvertPage(int n)
         if (!std::isfinite(originX) || !std::isfinite(originY)) originX = originY = 0;
         const PdfObject* pageObject = page->GetObject();
         *m_formPaints = 0;
+        m_sawImage = false;
+        m_ownBudget = PdfImportBudget(m_budgetBytes, m_budgetElements);
         LoadXObjectResources(pageObject);
         std::string content;
         const PdfObject* contents = PdfDictionaryValue(pageObject, "Contents", Objects());
         if (contents != nullptr && contents->IsArray()) {
             for (const PdfObject& part : contents->GetArray()) {
-                std::string bytes;
-                if (!PdfDecodedStream(PdfResolve(&part, Objects()), bytes, kMaxDecodedStreamBytes - content.size()))
-                    continue;
-                content += bytes;
+                const auto bytes = m_budget->Decoded(PdfResolve(&part, Objects()));
+                if (!bytes || bytes->size() > kMaxDecodedStreamBytes - content.size()) continue;
+                content += *bytes;
                 content += '\n';  // a token never runs on from one part into the next
             }
         } else if (contents != nullptr) {
-            PdfDecodedStream(contents, content, kMaxDecodedStreamBytes);
+            if (const auto bytes = m_budget->Decoded(contents)) content = *bytes;
         }
         RunContentStream(content.data(), content.size());
     } catch (const PdfError& error) {
         return ShowPdfError(error);
+    } catch (const PdfImportBudgetSpent&) {
+        return kBudgetSpent;
     }
     return 0;
 }

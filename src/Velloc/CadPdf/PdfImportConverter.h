@@ -6,6 +6,7 @@
 #pragma once
 
 #include "PdfDocumentOutput.h"
+#include "PdfImportBudget.h"
 #include "PdfImportServices.h"
 #include "PdfMatrix.h"
 #include "PdfOperandStack.h"
@@ -46,7 +47,8 @@ struct PdfPageInfo
     double defaultScale;   // 0.02
 };
 
-// What q saves: the current matrix and the four attribute numbers (-1 for none).
+// What q saves: the current matrix and the four attribute numbers (-1 for none), and the line
+// width and cap that size a dot.
 struct PdfSavedState
 {
     PdfMatrix matrix;
@@ -54,6 +56,8 @@ struct PdfSavedState
     int colour;
     int strokingColour;
     int lineWidth;
+    double lineWidthPoints;
+    int lineCap;
 };
 
 // A marked-content level: the state at its BDC or BMC, the depth of the graphics-state stack
@@ -77,6 +81,9 @@ class PdfImportConverter
 {
 public:
     PdfImportConverter(QmCadDocument* document, PdfImportServices& services);
+    // A converter for one Form of the parent's page: the parent's settings (the file is not
+    // read again), budget and decoded streams.
+    explicit PdfImportConverter(PdfImportConverter& parent);
     ~PdfImportConverter();
     PdfImportConverter(const PdfImportConverter&) = delete;
     PdfImportConverter& operator=(const PdfImportConverter&) = delete;
@@ -88,7 +95,14 @@ public:
     int OpenPdfFromMemory(const std::string& bytes, const std::string& path);
     int BuildPageTable();
     int SelectPage(int n);
+    // 0, -1, the PDF library's error code after its error box, or kBudgetSpent when the
+    // import's budget of bytes or elements ran out (then nothing further is converted).
     int ConvertPage(int n);
+    static const int kBudgetSpent = -2;
+    // The budget of each conversion (PdfImportBudget's limits unless a caller sets others).
+    void LimitBudget(size_t maxBytes, size_t maxElements);
+    // Counts an element about to be written against the import's budget (throws when spent).
+    void SpendElement() { m_budget->SpendElement(); }
 
     int PageCount() const;
     const std::vector<PdfPageInfo>& PageTable() const { return m_pageTable; }
@@ -128,6 +142,9 @@ public:
     int TryCircle(const std::vector<PdfOperandStack>& operations, size_t& position);
     void AppendCircleAt(double r, double cx, double cy);
     void FillPendingPath(bool stroke);
+    // Executes the pending path as a stroke: a subpath that stays on one point (a dot drawn
+    // with round caps) comes in as a circle of the cap's diameter.
+    void StrokePendingPath();
 
     // Forms, images and optional content.
     int LoadFontResources(const PoDoFo::PdfObject* owner);
@@ -188,8 +205,12 @@ public:
     // Most operations kept pending between two painting operators.
     static const size_t kMaxPendingOperations = 1000000;
 
-    // The image warning is shown once while the plug-in stays loaded.
+    // The image warning is shown once while the plug-in stays loaded, by the command once the
+    // page is in (over the drawing, not over an empty window while the page is read).
     static bool imageWarningShown;
+    static const char kImageWarning[];
+    // The page (or a Form of it) painted an image or another XObject that is not converted.
+    bool SawImage() const { return m_sawImage; }
 
 private:
     friend class PdfImportConverterTestAccess;
@@ -218,6 +239,14 @@ private:
     std::vector<PdfOperandStack> m_pending;
     double m_currentX = 0, m_currentY = 0;
     double m_subpathX = 0, m_subpathY = 0;
+    // The subpath being built: whether it drew a segment, and whether it went back to its own
+    // point (a zero-length segment or a close), which a round cap paints as a dot.
+    bool m_subpathDrew = false;
+    bool m_subpathDegenerate = false;
+    bool m_strokingPath = false;          // the pending path is executed by a stroke
+    double m_lineWidthPoints = 1.0;       // "w" in user space
+    int m_lineCap = 0;                    // "J": 0 butt, 1 round, 2 square
+    void EndSubpath();
     std::deque<PdfSavedState> m_stateStack;
     std::vector<PdfPropertyEntry> m_properties;
     std::vector<std::pair<std::string, const PoDoFo::PdfObject*>> m_xobjects;
@@ -231,6 +260,10 @@ private:
     int* m_nextNewColour;                       // shared by a page and its Forms
     int m_ownNextNewColour = 200;
     int* m_formPaints;                          // shared by a page and its Forms
+    size_t m_budgetBytes = PdfImportBudget::kMaxBytes;
+    size_t m_budgetElements = PdfImportBudget::kMaxElements;
+    PdfImportBudget m_ownBudget;
+    PdfImportBudget* m_budget;                  // shared by a page and its Forms
     int m_ownFormPaints = 0;
     int m_strokingColour = -1;
     bool m_useStrokingColour = true;
@@ -239,4 +272,5 @@ private:
     const PoDoFo::PdfVecObjects* m_objects = nullptr;  // a nested converter borrows its parent's
     int m_formDepth = 0;
     bool m_sawTouchUp = false;
+    bool m_sawImage = false;
 };

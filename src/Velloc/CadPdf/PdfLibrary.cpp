@@ -62,12 +62,16 @@ public:
     BoundedOutputStream(std::string& bytes, size_t maxBytes) : m_bytes(bytes), m_max(maxBytes) {}
     pdf_long Write(const char* buffer, pdf_long length) override
     {
-        if (length < 0 || m_bytes.size() + static_cast<size_t>(length) > m_max)
+        if (length < 0 || m_bytes.size() + static_cast<size_t>(length) > m_max) {
+            overflowed = true;
             PODOFO_RAISE_ERROR(ePdfError_OutOfMemory);
+        }
         m_bytes.append(buffer, static_cast<size_t>(length));
         return length;
     }
     void Close() override {}
+
+    bool overflowed = false;
 
 private:
     std::string& m_bytes;
@@ -76,16 +80,21 @@ private:
 
 }  // namespace
 
-bool PdfDecodedStream(const PdfObject* object, std::string& bytes, size_t maxBytes)
+PdfDecodeResult PdfDecodeStream(const PdfObject* object, std::string& bytes, size_t maxBytes)
 {
     bytes.clear();
-    if (object == nullptr || !object->HasStream()) return false;
+    if (object == nullptr || !object->HasStream()) return PdfDecodeResult::NoStream;
+    BoundedOutputStream out(bytes, maxBytes);
     try {
-        BoundedOutputStream out(bytes, maxBytes);
         object->GetStream()->GetFilteredCopy(&out);
-        return true;
+        return PdfDecodeResult::Decoded;
     } catch (const PdfError&) {
         bytes.clear();
-        return false;
+        return out.overflowed ? PdfDecodeResult::TooLarge : PdfDecodeResult::Failed;
     }
+}
+
+bool PdfDecodedStream(const PdfObject* object, std::string& bytes, size_t maxBytes)
+{
+    return PdfDecodeStream(object, bytes, maxBytes) == PdfDecodeResult::Decoded;
 }

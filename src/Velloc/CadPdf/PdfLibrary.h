@@ -37,5 +37,9 @@ const PoDoFo::PdfObject* PdfDictionaryValue(const PoDoFo::PdfObject* dictionary,
 // decodes to more than maxBytes (a decompression bomb stops there).
 bool PdfDecodedStream(const PoDoFo::PdfObject* object, std::string& bytes, size_t maxBytes);
 
+// The same, telling a stream that decodes to more than maxBytes from one that cannot be read.
+enum class PdfDecodeResult { Decoded, NoStream, Failed, TooLarge };
+PdfDecodeResult PdfDecodeStream(const PoDoFo::PdfObject* object, std::string& bytes, size_t maxBytes);
+
 // Largest decoded stream the import reads (content streams, Forms, ToUnicode maps).
 const size_t kMaxDecodedStreamBytes = 64u * 1024u * 1024u;

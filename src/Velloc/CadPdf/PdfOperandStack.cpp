@@ -28,6 +28,7 @@ PdfOperator PdfOperatorOf(const char* k, size_t length)
         case 'd': return Op::Dash;
         case 'D': return Op::OldDash;
         case 'w': return Op::Width;
+        case 'J': return Op::LineCap;
         case 'q': return Op::Save;
         case 'Q': return Op::Restore;
         default: return Op::Other;

@@ -17,7 +17,7 @@ enum class PdfOperator : uint8_t {
     FillRgb, FillColour, FillColourN, FillGray, FillCmyk,
     StrokeRgb, StrokeColour, StrokeColourN, StrokeGray, StrokeCmyk,
     Dash, OldDash, Width, Save, Restore, Matrix, BeginText, MoveTextSetLeading,
-    BeginMarkedProps, BeginMarked, EndMarked, PaintXObject, MarkPoint,
+    BeginMarkedProps, BeginMarked, EndMarked, PaintXObject, MarkPoint, LineCap,
 };
 
 // The operator a keyword names, read from its bytes.

@@ -40,6 +40,7 @@ private:
 
 void PdfImportConverter::OpMoveTo(const PdfOperandStack& op)
 {
+    EndSubpath();
     op.GetPoint(0, m_currentX, m_currentY);
     m_subpathX = m_currentX;
     m_subpathY = m_currentY;
@@ -64,8 +65,11 @@ void PdfImportConverter::OpRectangle(const PdfOperandStack& op)
     double x, y, w, h;
     if (!op.Number(0, x) || !op.Number(1, y) || !op.Number(2, w) || !op.Number(3, h)) return;
     PathColourScope colour(*this, m_strokingColour, m_useStrokingColour);
-    m_currentX = x;
-    m_currentY = y;
+    EndSubpath();
+    // A rectangle is a closed subpath of its own: an "h" after it closes nothing more (it once
+    // drew a stray line back to the last "m" of an earlier path).
+    m_currentX = m_subpathX = x;
+    m_currentY = m_subpathY = y;
     LineTo(x + w, y);
     LineTo(x + w, y + h);
     LineTo(x, y + h);
@@ -104,7 +108,11 @@ void PdfImportConverter::OpCurveToY(const PdfOperandStack& op)
 
 void PdfImportConverter::LineTo(double x, double y)
 {
-    if (std::fabs(x - m_currentX) < kPointTolerance && std::fabs(y - m_currentY) < kPointTolerance) return;
+    if (std::fabs(x - m_currentX) < kPointTolerance && std::fabs(y - m_currentY) < kPointTolerance) {
+        m_subpathDegenerate = true;
+        return;
+    }
+    m_subpathDrew = true;
     AppendSegment(m_currentX, m_currentY, x, y);
     m_currentX = x;
     m_currentY = y;
@@ -113,6 +121,7 @@ void PdfImportConverter::LineTo(double x, double y)
 void PdfImportConverter::AppendSegment(double ax, double ay, double bx, double by)
 {
     double x1, y1, x2, y2;
+    SpendElement();
     ToDrawingPoint(ax, ay, x1, y1);
     ToDrawingPoint(bx, by, x2, y2);
     OutputLine(x1, y1, x2, y2);
@@ -122,6 +131,7 @@ void PdfImportConverter::AppendBezierPath(double x1, double y1, double x2, doubl
 {
     double xs[13], ys[13];
     SampleBezier(m_currentX, m_currentY, x1, y1, x2, y2, x3, y3, xs, ys);
+    m_subpathDrew = true;
     for (int i = 0; i < 12; ++i) AppendSegment(xs[i], ys[i], xs[i + 1], ys[i + 1]);
     m_currentX = xs[12];
     m_currentY = ys[12];
@@ -163,13 +173,27 @@ int PdfImportConverter::TryCircle(const std::vector<PdfOperandStack>& operations
                 return 0;
     PathColourScope colour(*this, m_strokingColour, m_useStrokingColour);
     AppendCircleAt(r, cx, cy);
+    m_subpathDrew = true;
     position += 3;
     return 1;
+}
+
+// A stroked subpath that never left its point shows with round caps as a dot of the line's
+// width; with butt or square caps, and in a fill, it shows nothing.
+void PdfImportConverter::EndSubpath()
+{
+    if (m_strokingPath && m_lineCap == 1 && m_subpathDegenerate && !m_subpathDrew && m_lineWidthPoints > 0) {
+        PathColourScope colour(*this, m_strokingColour, m_useStrokingColour);
+        AppendCircleAt(m_lineWidthPoints / 2, m_subpathX, m_subpathY);
+    }
+    m_subpathDrew = false;
+    m_subpathDegenerate = false;
 }
 
 void PdfImportConverter::AppendCircleAt(double r, double cx, double cy)
 {
     double x, y, ex, ey;
+    SpendElement();
     ToDrawingPoint(cx, cy, x, y);
     ToDrawingPoint(cx + r, cy, ex, ey);
     OutputCircle(x, y, std::sqrt((ex - x) * (ex - x) + (ey - y) * (ey - y)));

@@ -265,6 +265,7 @@ int PdfTextState::WriteTextElement(const std::string& text)
     }
     if (!m.IsFinite() || !std::isfinite(attributes.characterWidth) || !std::isfinite(attributes.characterHeight))
         return -1;
+    m_converter->SpendElement();
     if (m_converter->WriteText(attributes, x, y, text) == nullptr) return -1;
     AdvanceAfterText(text, r);
     return 0;

@@ -40,7 +40,7 @@ bool PdfUnicodeMapEncoding::DetectShiftJisDestinations() const
 }
 
 bool PdfUnicodeMapEncoding::DecodeString(const std::string& shown, std::u16string& utf16, std::string& sjis,
-                                         bool& isSjis) const
+                                         bool& isSjis, const std::vector<std::u16string>* fallback) const
 {
     utf16.clear();
     sjis.clear();
@@ -61,6 +61,9 @@ bool PdfUnicodeMapEncoding::DecodeString(const std::string& shown, std::u16strin
             } else {
                 utf16 += mapped;
             }
+        } else if (!m_shiftJisDestinations && fallback != nullptr && code < fallback->size() &&
+                   !(*fallback)[code].empty()) {
+            utf16 += (*fallback)[code];
         } else if (code != 0) {
             if (m_shiftJisDestinations) sjis.push_back('?');
             else utf16.push_back(u'?');

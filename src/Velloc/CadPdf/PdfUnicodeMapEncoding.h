@@ -5,6 +5,7 @@
 #include "CMapData.h"
 
 #include <string>
+#include <vector>
 
 class PdfUnicodeMapEncoding
 {
@@ -13,9 +14,11 @@ public:
     PdfUnicodeMapEncoding(const char* text, size_t length);
 
     // Decodes the shown bytes. In Shift-JIS mode the result is in sjis (isSjis true), else in
-    // utf16. Unmapped codes give one "?" (a zero code gives nothing). False when the string
-    // cannot be decoded (nothing came out, or a Shift-JIS destination of zero).
-    bool DecodeString(const std::string& shown, std::u16string& utf16, std::string& sjis, bool& isSjis) const;
+    // utf16. Unmapped codes give one "?" (a zero code gives nothing), or in utf16 their text in
+    // `fallback` (a simple font's own encoding, 256 texts) when it has one. False when the
+    // string cannot be decoded (nothing came out, or a Shift-JIS destination of zero).
+    bool DecodeString(const std::string& shown, std::u16string& utf16, std::string& sjis, bool& isSjis,
+                      const std::vector<std::u16string>* fallback = nullptr) const;
 
     int CodeLength() const { return m_codeLength; }
     bool ShiftJisDestinations() const { return m_shiftJisDestinations; }
