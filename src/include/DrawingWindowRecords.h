@@ -33,6 +33,10 @@ struct TextStyleBlock {
 static_assert(sizeof(TextStyleBlock) == 61, "TextStyleBlock size");
 
 constexpr int kViewLayerMaskWords = 64;  // 1024 layers, bit n % 16 of word n / 16
+// The display setting of a drawing block: 1 to 3, chosen by the service commands 1315-1317.
+constexpr int kNewDrawingDisplaySetting = 3;
+constexpr int kFirstDisplaySetting = 1;
+constexpr int kLastDisplaySetting = 3;
 
 struct PDBINFO {
     HGLOBAL dbMemory;                     // 0: movable memory of the 397-byte engine record
@@ -74,7 +78,7 @@ struct PDBINFO {
     int32_t viewportEditB;                // 811
     ViewModeInfo mode2;                   // 815
     ViewModeInfo mode2Backup;             // 839
-    int32_t reserved863;                  // 863
+    int32_t displaySetting;               // 863: 1 to 3 (service commands 1315-1317); 3 for a new drawing
     int32_t reserved867;                  // 867
 };
 static_assert(sizeof(PDBINFO) == 871, "PDBINFO size");
@@ -97,7 +101,7 @@ static_assert(offsetof(PDBINFO, engineDb) == 20 && offsetof(PDBINFO, dbState) ==
                   offsetof(PDBINFO, mode1Backup) == 779 && offsetof(PDBINFO, viewMode) == 803 &&
                   offsetof(PDBINFO, viewportEditA) == 807 && offsetof(PDBINFO, viewportEditB) == 811 &&
                   offsetof(PDBINFO, mode2) == 815 && offsetof(PDBINFO, mode2Backup) == 839 &&
-                  offsetof(PDBINFO, reserved863) == 863 && offsetof(PDBINFO, reserved867) == 867,
+                  offsetof(PDBINFO, displaySetting) == 863 && offsetof(PDBINFO, reserved867) == 867,
               "PDBINFO layout");
 
 // The view setting of the block's current view mode (0 model, 1 paper, any other value 2) and

@@ -47,7 +47,8 @@ int CCadDatabase::Create(int secondView, const int* drawingIdIn, const int* unti
     layoutGroup = 0;
     saveOption = 0;
     viewportEditA = viewportEditB = 0;
-    reserved863 = reserved867 = 0;
+    displaySetting = kNewDrawingDisplaySetting;
+    reserved867 = 0;
 
     untitledNumber = 0;
     drawingId = drawingIdIn ? *drawingIdIn : 0;
