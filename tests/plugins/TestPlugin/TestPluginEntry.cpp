@@ -14,7 +14,7 @@
 //   Record  appends "|" and its whole text to the host window's caption instead of replacing it,
 //           so that a test sees every run of a series.
 //   DdeClient SERVICE: see DdeCommands.cpp; PagesMake, PagesList: PageCommands.cpp.
-//   MarkLines, MarkPreview: PreviewCommands.cpp.
+//   MarkLines, MarkPreview: PreviewCommands.cpp. FamilyProbe: FamilyProbeCommand.cpp.
 //   other   returns -1 (the command did not run).
 #include <windows.h>
 
@@ -28,6 +28,7 @@
 #include "DdeCommands.h"
 #include "DrawingCommands.h"
 #include "ElementCommands.h"
+#include "FamilyProbeCommand.h"
 #include "HostServiceCommands.h"
 #include "KitDialogCommand.h"
 #include "PageCommands.h"
@@ -157,6 +158,7 @@ extern "C" int WINAPI StartCmd(HWND host, const char* commandText)
     if (int result = RunPageCommand(host, name); result != -2) return result;
     if (int result = RunPanelCommand(host, name); result != -2) return result;
     if (int result = RunPreviewCommand(host, name); result != -2) return result;
+    if (int result = RunFamilyProbeCommand(host, name); result != -2) return result;
     return -1;
 }
 
