@@ -1223,7 +1223,8 @@ TEST_F(DrawingViewTest, LoupeCommandShowsTheLoupeAtTheClickedPoint)
 }
 
 // The raster rotation (1320) on a drawing with an attached picture opens "ROTDIALOG"; without a
-// picture the user is told, and the memo dialog (1318) says the drawing has no memo.
+// picture the user is told, the memo dialog (1318) says the drawing has no memo, and the memo
+// file choice (1313) opens its file dialog.
 TEST_F(DrawingViewTest, RasterRotationAsksForTheTurnOfAnAttachedPicture)
 {
     HWND view = OpenDrawing();
@@ -1232,7 +1233,7 @@ TEST_F(DrawingViewTest, RasterRotationAsksForTheTurnOfAnAttachedPicture)
         WPARAM id;
         const char* caption;
         const char* text;
-    } refusals[] = {{1320, "Error!", ""}, {1318, "メモ", "この図面にはメモデータが存在しません"}};
+    } refusals[] = {{1320, "Error!", ""}, {1318, "メモ", "この図面にはメモデータが存在しません"}, {1313, "メモの読込", ""}};
     for (const auto& c : refusals) {
         SCOPED_TRACE(c.id);
         PostMessageA(frame, WM_COMMAND, c.id, 0);
@@ -1240,7 +1241,7 @@ TEST_F(DrawingViewTest, RasterRotationAsksForTheTurnOfAnAttachedPicture)
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(Caption(box), c.caption);
         EXPECT_NE(StaticTexts(box).find(c.text), std::string::npos) << StaticTexts(box);
-        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
         EXPECT_TRUE(WaitUntilGone(box));
     }
 
@@ -1257,6 +1258,35 @@ TEST_F(DrawingViewTest, RasterRotationAsksForTheTurnOfAnAttachedPicture)
     EXPECT_TRUE(WaitUntilGone(dialog));
     EXPECT_TRUE(WaitUntilResponsive(frame, 10000));
     DeleteFileA(tiffPath.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// The attribute get (1304) takes the colour of the element clicked as the drawing's current
+// colour: the line of colour 2, clicked where the circle is far.
+TEST_F(DrawingViewTest, AttributeGetTakesTheClickedElementsColour)
+{
+    HWND view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(AddLineAndCircle()) << Caption(frame);
+    PDBINFO block;
+    ASSERT_TRUE(ReadBlock(view, &block));
+    ASSERT_NE(block.colour, 2) << "the current colour is the line's already";
+    ViewMapping mapping;
+    ASSERT_TRUE(ReadMapping(view, &mapping));
+    PostMessageA(frame, WM_COMMAND, 1304, 0);
+    ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
+    SetForegroundWindow(frame);
+    ClickInView(view, mapping.ToClient(-85, 0));
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(50)) {
+        ASSERT_TRUE(ReadBlock(view, &block));
+        if (block.colour == 2) break;
+    }
+    EXPECT_EQ(block.colour, 2);
+    PostMessageA(frame, WM_COMMAND, 1211, 0);
+    EXPECT_TRUE(WaitUntilResponsive(frame, 10000));
 }
 
 }  // namespace
