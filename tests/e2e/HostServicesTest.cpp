@@ -21,22 +21,15 @@
 
 namespace {
 
-const char kCatalogue[] =
-    "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
-    "<LumbraCmd><CmdGroup>\n"
-    "<Test><dir>%EXECDIR%</dir><data>\n"
-    "<item>Settings;設定,5995,TestPlugin.dll /C:Settings</item>\n"
-    "<item>MakeDrawing;図面作成,5996,TestPlugin.dll /C:MakeDrawing</item>\n"
-    "</data></Test>\n"
-    "</CmdGroup></LumbraCmd>\n";
-
-// The catalogue with Echo (for opening a drawing window) and the family probe writing its
-// report into the folder.
-std::string ProbeCatalogue(const TempFolder& folder)
+// The catalogue of the tests: the settings and drawing commands, Echo (for opening a drawing
+// window) and the family probe writing its report into the folder.
+std::string Catalogue(const TempFolder& folder)
 {
     return "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
            "<LumbraCmd><CmdGroup>\n"
            "<Test><dir>%EXECDIR%</dir><data>\n"
+           "<item>Settings;設定,5995,TestPlugin.dll /C:Settings</item>\n"
+           "<item>MakeDrawing;図面作成,5996,TestPlugin.dll /C:MakeDrawing</item>\n"
            "<item>Echo;エコー,5990,TestPlugin.dll /C:Echo</item>\n"
            "<item>FamilyProbe;ファミリ,5997,TestPlugin.dll /C:FamilyProbe " +
            folder.File("probe.txt") +
@@ -84,7 +77,8 @@ protected:
         if (frame != nullptr) EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
     }
 
-    CatalogueSwap catalogue{kCatalogue};
+    TempFolder folder;
+    CatalogueSwap catalogue{Catalogue(folder)};
     ProgramProcess program;
     HWND frame = nullptr;
 };
@@ -124,7 +118,6 @@ TEST_F(HostServicesTest, DrawingMadeTitledAndClearedThroughTheHostLibrary)
     EXPECT_NE(SendMessageA(frame, WM_CAD_ACTIVE_VIEW, 0, 0), 0) << "the drawing window stays open";
 
     // Saved under a typed name, the drawing keeps the title the command gave it.
-    TempFolder folder;
     const std::string path = folder.File("titled.tcf");
     ASSERT_TRUE(SaveActiveDrawingAs(program, frame, path)) << "no save dialog";
     std::string title;
@@ -136,27 +129,7 @@ TEST_F(HostServicesTest, DrawingMadeTitledAndClearedThroughTheHostLibrary)
 // The host-message families answer a plug-in command on a drawing open in the program: the
 // zoom leaves the edge buttons' border (they are on by default), and the forced save with the
 // drawing's file name writes that file while an unknown name writes nothing.
-class HostFamiliesOnADrawingTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(catalogue.Written());
-        ASSERT_TRUE(program.Start());
-        frame = program.WaitForWindow("Brisco001", 60000);
-        ASSERT_NE(frame, nullptr);
-    }
-    void TearDown() override
-    {
-        if (frame != nullptr) EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
-    }
-
-    TempFolder folder;
-    CatalogueSwap catalogue{ProbeCatalogue(folder)};
-    ProgramProcess program;
-    HWND frame = nullptr;
-};
-
-TEST_F(HostFamiliesOnADrawingTest, FamiliesAnswerAndTheForcedSaveWritesTheNamedDrawing)
+TEST_F(HostServicesTest, FamiliesAnswerAndTheForcedSaveWritesTheNamedDrawing)
 {
     ASSERT_NE(OpenEmptyDrawingWindow(frame), nullptr);
     PostMessageA(frame, WM_CAD_RUN_COMMAND, 5997, 0);
