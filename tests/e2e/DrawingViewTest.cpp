@@ -1183,3 +1183,139 @@ TEST_F(DrawingViewTest, TiffWrittenNowAttachesThroughThePluginsRasterRequest)
 }
 
 }  // namespace
+
+namespace {
+
+// The visible top-level window of the class, waited for at most ten seconds; null when none came.
+HWND WaitForVisibleWindow(const char* className)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(50)) {
+        HWND window = FindWindowA(className, nullptr);
+        if (window != nullptr && IsWindowVisible(window)) return window;
+    }
+    return nullptr;
+}
+
+// The input-scale window (1335) opens on the open drawing and the same command closes it again;
+// the display selector (1315-1317) sets the drawing block's display setting.
+TEST_F(DrawingViewTest, InputScaleWindowTogglesAndTheDisplaySelectorSetsTheBlock)
+{
+    HWND view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    PostMessageA(frame, WM_COMMAND, 1335, 0);
+    HWND scale = WaitForVisibleWindow("#inputscaledisp#");
+    ASSERT_NE(scale, nullptr) << "no input-scale window";
+    PostMessageA(frame, WM_COMMAND, 1335, 0);
+    EXPECT_TRUE(WaitUntilGone(scale));
+    EXPECT_EQ(FindWindowA("#inputscaledisp#", nullptr), nullptr) << "no second window";
+
+    PDBINFO block;
+    ASSERT_TRUE(ReadBlock(view, &block));
+    EXPECT_EQ(block.displaySetting, 3) << "a new drawing";
+    for (int setting : {1, 2, 3}) {
+        SCOPED_TRACE(setting);
+        PostMessageA(frame, WM_COMMAND, static_cast<WPARAM>(1314 + setting), 0);
+        for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(50)) {
+            ASSERT_TRUE(ReadBlock(view, &block));
+            if (block.displaySetting == setting) break;
+        }
+        EXPECT_EQ(block.displaySetting, setting);
+    }
+}
+
+// The loupe command (1300) waits for the centre: a click in the view shows the loupe centred
+// there, and the loupe stays up for the next click until escape.
+TEST_F(DrawingViewTest, LoupeCommandShowsTheLoupeAtTheClickedPoint)
+{
+    HWND view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    ViewMapping mapping;
+    ASSERT_TRUE(ReadMapping(view, &mapping));
+    PostMessageA(frame, WM_COMMAND, 1300, 0);
+    ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
+    HWND hidden = FindWindowA("#ROUPEVIEW#", nullptr);
+    EXPECT_TRUE(hidden == nullptr || !IsWindowVisible(hidden)) << "the loupe waits for the click";
+
+    const POINT at = {mapping.centreX - 60, mapping.centreY + 30};
+    POINT screen = at;
+    ClientToScreen(view, &screen);
+    SetForegroundWindow(frame);
+    ClickInView(view, at);
+    HWND loupe = WaitForVisibleWindow("#ROUPEVIEW#");
+    ASSERT_NE(loupe, nullptr) << "no loupe after the click";
+    RECT outer;
+    GetWindowRect(loupe, &outer);
+    EXPECT_NEAR((outer.left + outer.right) / 2, screen.x, 1);
+    EXPECT_NEAR((outer.top + outer.bottom) / 2, screen.y, 1);
+    PostMessageA(frame, WM_COMMAND, 1211, 0);
+    EXPECT_TRUE(WaitUntilResponsive(frame, 10000));
+}
+
+// The raster rotation (1320) on a drawing with an attached picture opens "ROTDIALOG"; without a
+// picture the user is told, the memo dialog (1318) says the drawing has no memo, and the memo
+// file choice (1313) opens its file dialog.
+TEST_F(DrawingViewTest, RasterRotationAsksForTheTurnOfAnAttachedPicture)
+{
+    HWND view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    const struct {
+        WPARAM id;
+        const char* caption;
+        const char* text;
+    } refusals[] = {{1320, "Error!", ""}, {1318, "メモ", "この図面にはメモデータが存在しません"}, {1313, "メモの読込", ""}};
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.id);
+        PostMessageA(frame, WM_COMMAND, c.id, 0);
+        HWND box = program.WaitForWindow("#32770", 10000);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(Caption(box), c.caption);
+        EXPECT_NE(StaticTexts(box).find(c.text), std::string::npos) << StaticTexts(box);
+        PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(WaitUntilGone(box));
+    }
+
+    const std::string tiffPath = ProgramFolder() + "e2e-attach.tif";
+    const std::vector<unsigned char> tiff = MakeTiff(400, 200, 200, 1, 2, 100);
+    ASSERT_TRUE(WriteAll(tiffPath, std::string(tiff.begin(), tiff.end()))) << tiffPath;
+    PostMessageA(frame, WM_COMMAND, 5998, 0);
+    ASSERT_TRUE(WaitForCaption(frame, "AttachTiff 1", 10000)) << Caption(frame);
+    PostMessageA(frame, WM_COMMAND, 1320, 0);
+    HWND dialog = program.WaitForWindow("#32770", 10000);
+    ASSERT_NE(dialog, nullptr) << "no rotation dialog";
+    EXPECT_EQ(Caption(dialog), "ラスターの回転");
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitUntilGone(dialog));
+    EXPECT_TRUE(WaitUntilResponsive(frame, 10000));
+    DeleteFileA(tiffPath.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// The attribute get (1304) takes the colour of the element clicked as the drawing's current
+// colour: the line of colour 2, clicked where the circle is far.
+TEST_F(DrawingViewTest, AttributeGetTakesTheClickedElementsColour)
+{
+    HWND view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(AddLineAndCircle()) << Caption(frame);
+    PDBINFO block;
+    ASSERT_TRUE(ReadBlock(view, &block));
+    ASSERT_NE(block.colour, 2) << "the current colour is the line's already";
+    ViewMapping mapping;
+    ASSERT_TRUE(ReadMapping(view, &mapping));
+    PostMessageA(frame, WM_COMMAND, 1304, 0);
+    ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
+    SetForegroundWindow(frame);
+    ClickInView(view, mapping.ToClient(-85, 0));
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(50)) {
+        ASSERT_TRUE(ReadBlock(view, &block));
+        if (block.colour == 2) break;
+    }
+    EXPECT_EQ(block.colour, 2);
+    PostMessageA(frame, WM_COMMAND, 1211, 0);
+    EXPECT_TRUE(WaitUntilResponsive(frame, 10000));
+}
+
+}  // namespace

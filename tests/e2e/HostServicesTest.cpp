@@ -1,10 +1,14 @@
 // Plug-in commands use the host's services in the real program: a setting written and read
 // back, the font list and the pattern-save answer; a drawing made through the host library,
-// titled, its colours read and cleared after the program asked.
+// titled, its colours read and cleared after the program asked; the host-message families
+// answered on an open drawing, a forced save to a name writing that drawing's file.
 #include "GTest.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "CatalogueSwap.h"
@@ -17,14 +21,34 @@
 
 namespace {
 
-const char kCatalogue[] =
-    "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
-    "<LumbraCmd><CmdGroup>\n"
-    "<Test><dir>%EXECDIR%</dir><data>\n"
-    "<item>Settings;設定,5995,TestPlugin.dll /C:Settings</item>\n"
-    "<item>MakeDrawing;図面作成,5996,TestPlugin.dll /C:MakeDrawing</item>\n"
-    "</data></Test>\n"
-    "</CmdGroup></LumbraCmd>\n";
+// The catalogue of the tests: the settings and drawing commands, Echo (for opening a drawing
+// window) and the family probe writing its report into the folder.
+std::string Catalogue(const TempFolder& folder)
+{
+    return "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
+           "<LumbraCmd><CmdGroup>\n"
+           "<Test><dir>%EXECDIR%</dir><data>\n"
+           "<item>Settings;設定,5995,TestPlugin.dll /C:Settings</item>\n"
+           "<item>MakeDrawing;図面作成,5996,TestPlugin.dll /C:MakeDrawing</item>\n"
+           "<item>Echo;エコー,5990,TestPlugin.dll /C:Echo</item>\n"
+           "<item>FamilyProbe;ファミリ,5997,TestPlugin.dll /C:FamilyProbe " +
+           folder.File("probe.txt") +
+           "</item>\n"
+           "</data></Test>\n"
+           "</CmdGroup></LumbraCmd>\n";
+}
+
+// The probe's report: one "name value" per line.
+std::map<std::string, std::string> ReadReport(const std::string& text)
+{
+    std::map<std::string, std::string> values;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t space = line.find(' ');
+        if (space != std::string::npos) values[line.substr(0, space)] = line.substr(space + 1);
+    }
+    return values;
+}
 
 // Waits until the caption begins with the text; the caption then, or the last one seen.
 std::string WaitForCaptionStart(HWND window, const std::string& start, DWORD timeoutMs)
@@ -53,7 +77,8 @@ protected:
         if (frame != nullptr) EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
     }
 
-    CatalogueSwap catalogue{kCatalogue};
+    TempFolder folder;
+    CatalogueSwap catalogue{Catalogue(folder)};
     ProgramProcess program;
     HWND frame = nullptr;
 };
@@ -93,13 +118,48 @@ TEST_F(HostServicesTest, DrawingMadeTitledAndClearedThroughTheHostLibrary)
     EXPECT_NE(SendMessageA(frame, WM_CAD_ACTIVE_VIEW, 0, 0), 0) << "the drawing window stays open";
 
     // Saved under a typed name, the drawing keeps the title the command gave it.
-    TempFolder folder;
     const std::string path = folder.File("titled.tcf");
     ASSERT_TRUE(SaveActiveDrawingAs(program, frame, path)) << "no save dialog";
     std::string title;
     for (DWORD start = GetTickCount(); title.empty() && GetTickCount() - start < 20000; Sleep(100))
         title = TitleOfFile(path);
     EXPECT_EQ("E2E title", title);
+}
+
+// The host-message families answer a plug-in command on a drawing open in the program: the
+// zoom leaves the edge buttons' border (they are on by default), and the forced save with the
+// drawing's file name writes that file while an unknown name writes nothing.
+TEST_F(HostServicesTest, FamiliesAnswerAndTheForcedSaveWritesTheNamedDrawing)
+{
+    ASSERT_NE(OpenEmptyDrawingWindow(frame), nullptr);
+    PostMessageA(frame, WM_CAD_RUN_COMMAND, 5997, 0);
+    const std::string caption = WaitForCaptionStart(frame, "FamilyProbe ", 30000);
+    ASSERT_EQ(caption, "FamilyProbe done");
+    const auto report = ReadReport(folder.Read("probe.txt"));
+    const auto value = [&](const char* name) {
+        const auto found = report.find(name);
+        return found != report.end() ? found->second : std::string("(missing)");
+    };
+
+    EXPECT_EQ(value("zoom"), "1");
+    const double width = std::stod(value("zoom-client-width"));
+    const double height = std::stod(value("zoom-client-height"));
+    ASSERT_GT(width, 34);
+    ASSERT_GT(height, 34);
+    const double fill = std::min(width / 200, height / 50);
+    const double border = std::min((width - 34) / width, (height - 34) / height);
+    EXPECT_NEAR(std::stod(value("zoom-scale")), fill * border, 1e-6) << "the zoom leaves the edge buttons' border";
+
+    EXPECT_EQ(value("drawing-name-set"), "1");
+    EXPECT_EQ(value("forced-save"), "1");
+    EXPECT_EQ(value("forced-save-unknown"), "0");
+    EXPECT_EQ(ElementsOfFile(folder.File("probe.tcf")), 0) << "the named drawing was written as a drawing file";
+    EXPECT_EQ(value("db-info-title"), "Probe title");
+    EXPECT_EQ(value("setting-read"), "probe value");
+    char programFolder[MAX_PATH] = {};
+    GetProgramFolder(programFolder, sizeof programFolder);
+    WritePrivateProfileStringA("FamilyProbe", nullptr, nullptr, (std::string(programFolder) + "Voltrane.ini").c_str());
+    EXPECT_EQ(value("window-db-is-active"), "1");
 }
 
 }  // namespace

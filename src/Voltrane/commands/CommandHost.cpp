@@ -1,6 +1,8 @@
 #include "commands/CommandHost.h"
 
 #include "DravikDb.h"
+#include "EngineRecords.h"
+#include "commands/HostServiceSite.h"
 #include "commands/InterruptCommands.h"
 #include "commands/RecentCommands.h"
 #include "core/CadSystem.h"
@@ -42,11 +44,12 @@ void CCommandHost::WriteLog(int level, const char* title, const char* text)
 const char* CCommandHost::MessageText(int id) { return GetMessageText(id); }
 
 int CCommandHost::SafeGuardSetting() { return GetCadSystem().config.SAFE; }
-// The settings records carry no UNDO value yet: undo recording is switched on.
+// The settings records hold no undo switch of their own: recording goes back on.
 int CCommandHost::UndoSetting() { return 1; }
 const char* CCommandHost::ApplicationTitle() { return GetCadSystem().config.TT.c_str(); }
 
 int CCommandHost::StartMode() { return GetCadSystem().GetStartMode(); }
+int CCommandHost::Language() { return GetCadSystem().config.LANGUAGE; }
 
 HWND CCommandHost::ActiveViewFrame()
 {
@@ -57,14 +60,18 @@ HWND CCommandHost::ActiveViewFrame()
 
 int CCommandHost::HasActiveView() { return ActiveViewFrame() != nullptr ? 1 : 0; }
 
-// The panels are not part of the program yet: the calls below that reach them do nothing.
 void* CCommandHost::ActiveDatabase() { return GetActiveDb(); }
 int CCommandHost::IsActiveDrawingReadOnly()
 {
     PDBINFO* block = GetViewBlock(GetActiveView());
     return block != nullptr && block->referenceMode ? 1 : 0;
 }
-int CCommandHost::ActiveDrawingHasSelectionMarks() { return 0; }
+int CCommandHost::ActiveDrawingHasSelectionMarks()
+{
+    const auto* record = static_cast<const EngineDbRecord*>(ActiveDatabase());
+    return record != nullptr && record->marksExist != 0 ? 1 : 0;
+}
+int CCommandHost::IsViewTableFull() { return ::IsViewTableFull(); }
 void CCommandHost::FocusActiveView()
 {
     if (HWND view = GetActiveView()) SetFocus(view);
@@ -84,6 +91,7 @@ void CCommandHost::ResetRightMenuPickList(int value) { ::ResetRightMenuPickList(
 // The mask travels in the long parameter of its message.
 void CCommandHost::SetRightMenuHideMask(int, int mask) { ::SetRightMenuHideMask(mask); }
 void CCommandHost::CloseAllParameterPanels() { PboxCloseAllPanels(); }
+void CCommandHost::NotifyDrawingAttributesChanged() { GetHostServiceSite().NotifyDrawingAttributesChanged(); }
 void CCommandHost::BackupModifiedDrawings() { GetCadFileBackup().BackupModifiedDrawings(); }
 void CCommandHost::CountCommandForBackup() { GetCadFileBackup().CountCommand(); }
 void CCommandHost::AddRecentCommand(int id, const char* name) { ::AddRecentCommand(name, id); }

@@ -3,8 +3,7 @@
 // the panels, the status bar and the engine's per-command state. One object answers all of it,
 // so the command system reads as one road and tests can watch every step it takes.
 //
-// The default implementation calls the program's own services; those that do not exist yet in
-// the program do nothing here, and each such place says so.
+// The default implementation calls the program's own services.
 #pragma once
 
 #include <windows.h>
@@ -28,13 +27,18 @@ public:
     virtual int UndoSetting();         // UNDO: the engine's undo recording after a command
     virtual const char* ApplicationTitle();  // TT
     virtual int StartMode();           // 2 when started by a take-off link
+    virtual int Language();            // LANGUAGE: 0 Japanese texts, else English
 
     // The active drawing.
     virtual HWND ActiveViewFrame();    // the MDI child of the active view, or none
     virtual int HasActiveView();
     virtual void* ActiveDatabase();    // the engine database of the active drawing, or none
     virtual int IsActiveDrawingReadOnly();   // opened in reference mode
+    // The engine keeps the marks word of the drawing's database record non-zero while marks of
+    // the drawing exist.
     virtual int ActiveDrawingHasSelectionMarks();
+    // Every one of the view table's slots holds a drawing view: no further window can be made.
+    virtual int IsViewTableFull();
     virtual void FocusActiveView();
     virtual void EnableInputScaleCombo(int enable);
     virtual void SetInputScaleRefused(int refused);
@@ -50,6 +54,8 @@ public:
     virtual void ResetRightMenuPickList(int value);
     virtual void SetRightMenuHideMask(int mask1, int mask2);
     virtual void CloseAllParameterPanels();
+    // The tool panel reloads the current drawing attributes.
+    virtual void NotifyDrawingAttributesChanged();
 
     // Files and history.
     virtual void BackupModifiedDrawings();

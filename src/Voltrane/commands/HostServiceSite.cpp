@@ -7,7 +7,9 @@
 #include "commands/PluginModules.h"
 #include "commands/UndoServices.h"
 #include "core/CadSystem.h"
+#include "core/LocalSettings.h"
 #include "drawing/DrawingOpen.h"
+#include "drawing/DrawingSave.h"
 #include "drawing/PageOperations.h"
 #include "panels/ParameterPanelDisplay.h"
 #include "panels/ParameterPanelModel.h"
@@ -83,8 +85,8 @@ void CHostServiceSite::Margins(bool landscape, double* left, double* right, doub
     *bottom = landscape ? m.bottom : m.bottom2;
 }
 
-// The settings hold no view-margin switch yet: zooms fill the client area.
-int CHostServiceSite::ViewMarginOn() { return 0; }
+// The views' edge buttons (bScTestBtn) take a border of the client area: a zoom leaves it free.
+int CHostServiceSite::ViewMarginOn() { return GetLocalSettingsLive().setup.bScTestBtn != 0 ? 1 : 0; }
 
 void CHostServiceSite::RefreshToolPanel() { RefreshToolPanelDrawingInfo(); }
 
@@ -107,15 +109,14 @@ void* CHostServiceSite::AttachedDatabase(HWND view)
     return attachment ? attachment->attachedDb : nullptr;
 }
 
-// The views' save knows no other name than the drawing's own: a save to a given name is not
-// available until the drawing files are built.
+// A save to a name saves the drawing window that shows the file of that name.
 LRESULT CHostServiceSite::SaveDrawing(HWND view, int mode, const char* fileName)
 {
-    return fileName == nullptr ? ::SaveDrawing(view, mode) : 0;
+    if (fileName == nullptr) return ::SaveDrawing(view, mode);
+    SetForcedSaveFileName(fileName);
+    return ::SaveDrawing(view, kSaveForcedByName);
 }
 
-// The drawing files' services (linked images, export, drawing events, attached
-// databases, the open switches) are not built yet: they answer "not done" and change nothing.
 // A plug-in's request loads the linked image without asking.
 LRESULT CHostServiceSite::LoadLinkedTiffImage(const char* drawingPath) { return ::LoadLinkedTiffImage(drawingPath, 1); }
 LRESULT CHostServiceSite::RunExportPlugin(const char* arguments) { return ::RunExportPlugin(arguments); }

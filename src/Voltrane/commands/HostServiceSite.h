@@ -3,9 +3,7 @@
 // parameter-panel model. One object answers all of it, so the families read as one road and
 // tests put hidden windows owning engine databases behind it.
 //
-// The default answers with the program's drawing views where they exist; every service whose
-// owner is not built yet answers as the program with no drawing open (0, nothing changed), and
-// each such place says so.
+// The default answers with the program's drawing views, drawing files, pages and panels.
 #pragma once
 
 #include <windows.h>
@@ -83,7 +81,8 @@ public:
     virtual void SendToolPanelCommand(WPARAM command);
 
     // ---- drawings and files ----
-    // Saves the drawing of the view: mode 2 forced, 3 forced to the name given, 4 plain.
+    // Saves the drawing of the view: mode 2 forced under its name, 4 plain; with a file name,
+    // the forced save of the drawing window that shows the file of that name.
     virtual LRESULT SaveDrawing(HWND view, int mode, const char* fileName);
     virtual LRESULT LoadLinkedTiffImage(const char* drawingPath);
     virtual LRESULT RunExportPlugin(const char* arguments);

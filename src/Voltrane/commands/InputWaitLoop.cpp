@@ -39,8 +39,7 @@
 // ---- the default site: the program's own services ----
 //
 // The drawing views, the panels, the temporary-point dialog, the DDE server and the point
-// searches are not part of the program yet; until they are, the default site answers as the
-// program without an open drawing does: no view, points at 0, nothing found, nothing pending.
+// searches answer here for the waiting command.
 
 int CInputWaitSite::HasActiveView() { return ::GetActiveView() != nullptr ? 1 : 0; }
 int CInputWaitSite::IsCursorOverLoupe() { return ::IsCursorOverLoupe(); }

@@ -24,8 +24,10 @@
 #include "core/MessageCatalog.h"
 #include "core/StartupSeams.h"
 #include "core/SystemLog.h"
+#include "drawing/PageOperations.h"
 #include "mainframe/MainFrame.h"
 #include "panels/AttributeImport.h"
+#include "view/LoupeView.h"
 #include "view/ViewCommands.h"
 #include "view/ViewCoordinates.h"
 #include "view/ViewServices.h"
@@ -51,11 +53,7 @@ int CServiceCommandSite::Language() { return GetCadSystem().config.LANGUAGE; }
 int CServiceCommandSite::ZoomIn() { return ZoomActiveViewIn(0, 0.0); }
 int CServiceCommandSite::ZoomOut() { return ZoomActiveViewOut(0, 0.0); }
 int CServiceCommandSite::CenterAtCursor() { return CenterActiveViewAtCursor(0); }
-void CServiceCommandSite::SetLoupeState(int state)
-{
-    if (state == 0) HideLoupeWindow();
-    else NotAvailable("loupe window");
-}
+void CServiceCommandSite::SetLoupeState(int state) { ::SetLoupeState(state); }
 namespace {
 
 // The third value of a point as the wait record carries it (the 8 bytes after x and y).
@@ -168,8 +166,8 @@ int CServiceCommandSite::ImportElementAttributes(INT_PTR element)
     if (ZUriReadElement(reinterpret_cast<void*>(element), 0, &record, block->engineDb) == nullptr) return 0;
     int setLayer = 0;
     if (::ImportElementAttributes(&record, &setLayer) == 0) return 0;
-    // Elements on pages keep the page factor 1 until the page services of the drawing side exist.
-    if (!CopyElementStyle(record, GetDrawingScale(block->engineDb), 1.0, *block)) return 0;
+    const double pageFactor = PageSizeFactor(block->engineDb, record.page);
+    if (!CopyElementStyle(record, GetDrawingScale(block->engineDb), pageFactor, *block)) return 0;
     if (setLayer) GetCadSystem().SetCurrentLayer(record.page, record.layer);
     RaiseInputStateChange(kEventAttributesChanged);
     GetHostServiceSite().NotifyDrawingAttributesChanged();

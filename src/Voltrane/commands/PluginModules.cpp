@@ -115,48 +115,65 @@ int CallStartCmdChecked(StartCmdProc entry, const char* text, int guard, bool* f
 
 namespace {
 
-// Loads the command's library for one call of its StartCmd with the text, then frees it.
-// 1 called (*result its answer), 0 when the catalogue, the library or StartCmd failed; with
-// report set the failure is shown (5118 command or library missing, 5120 no StartCmd).
-int CallCommandLibraryOnce(int id, const char* text, bool report, int* result)
+// Calls the command's StartCmd once with the text. A slot library is taken from its slot (loaded
+// from the program folder at its first use) and stays there; any other library is loaded for
+// this call and freed after it. 1 called (*result its answer), 0 when the catalogue, the library
+// or StartCmd failed; with report set the failure is shown (5118 command not in the catalogue,
+// 5119 library not loaded, 5120 no StartCmd).
+int CallCommandLibraryOnce(CLumbraCmd& catalog, int id, const char* text, bool report, int* result)
 {
     CCommandHost& host = GetCommandHost();
-    CLumbraCmd& catalog = GetLumbraCmd();
     EnsureCatalogRead(catalog);
     std::string line, module, arguments;
-    if (catalog.FindCommand(id, line, nullptr) < 0) {
-        if (report) host.ShowErrorMessage(host.MessageText(5118));
+    int slot = -1;
+    if (catalog.FindCommand(id, line, &slot) < 0) {
+        if (report) ShowCatalogMessage(5118);
         return 0;
     }
     SplitCommandLine(line, module, arguments);
+    const bool inSlot = slot >= 0 && slot < kLibrarySlotCount;
     const UINT previousMode = SetErrorMode(SEM_NOOPENFILEERRORBOX);
-    HMODULE library = LoadLibraryByName(module.c_str());
+    HMODULE library = nullptr;
+    if (inSlot) {
+        catalog.LoadSlotModule(slot);
+        library = catalog.Slot(slot).module;
+    } else {
+        library = LoadLibraryByName(module.c_str());
+    }
     SetErrorMode(previousMode);
     if (library == nullptr) {
-        if (report) host.ShowErrorMessage(host.MessageText(5118));
+        if (report) ShowCatalogMessage(5119);
         return 0;
     }
     auto entry = reinterpret_cast<StartCmdProc>(GetProcAddress(library, kStartCmdEntry));
     if (entry == nullptr) {
-        if (report) host.ShowErrorMessage(host.MessageText(5120));
+        if (report) ShowCatalogMessage(5120);
     } else {
         const int answer = CallStartCmd(entry, text, host.SafeGuardSetting());
         if (result != nullptr) *result = answer;
     }
-    FreeLibrary(library);
+    if (!inSlot) FreeLibrary(library);
     return entry != nullptr ? 1 : 0;
 }
 
 }  // namespace
 
-int RunEventCommandQuietly(int id, const char* text) { return CallCommandLibraryOnce(id, text, false, nullptr); }
+int RunEventCommandQuietly(int id, const char* text)
+{
+    return CallCommandLibraryOnce(GetLumbraCmd(), id, text, false, nullptr);
+}
 
-int RunCommandLibraryOnce(int id, const char* text) { return CallCommandLibraryOnce(id, text, true, nullptr); }
+int RunCommandLibraryOnce(CLumbraCmd& catalog, int id, const char* text)
+{
+    return CallCommandLibraryOnce(catalog, id, text, true, nullptr);
+}
+
+int RunCommandLibraryOnce(int id, const char* text) { return RunCommandLibraryOnce(GetLumbraCmd(), id, text); }
 
 int RunExportPlugin(const char* text)
 {
     int answer = 0;
-    if (CallCommandLibraryOnce(kExportCommand, text, true, &answer) == 0) return 0;
+    if (CallCommandLibraryOnce(GetLumbraCmd(), kExportCommand, text, true, &answer) == 0) return 0;
     return answer;
 }
 

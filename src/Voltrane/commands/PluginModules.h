@@ -63,8 +63,11 @@ int LoadFileThroughPlugin(int id, const char* path, void* database, void* info1,
 // freed again. A missing entry, library or StartCmd is skipped without a message. 1 called.
 int RunEventCommandQuietly(int id, const char* text);
 
-// The command's library loaded for one call of its StartCmd with the text and freed again; 1
-// called, 0 after the failure was shown (5118 no library, 5120 no StartCmd).
+// One call of the command's StartCmd with the text: a transient library is loaded for it and
+// freed again, a slot library is taken from its slot (program folder) and stays. 1 called, 0
+// after the failure was shown (5118 not in the catalogue, 5119 library not loaded, 5120 no
+// StartCmd).
+int RunCommandLibraryOnce(CLumbraCmd& catalog, int id, const char* text);
 int RunCommandLibraryOnce(int id, const char* text);
 
 // Host service 5: the export command's library (7805, "PDF保存") loaded for one call of its

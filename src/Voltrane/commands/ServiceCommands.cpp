@@ -14,6 +14,7 @@
 #include "commands/HostServiceFamilies.h"
 #include "commands/InputEvent.h"
 #include "commands/InterruptCommands.h"
+#include "commands/MemoDataDialog.h"
 #include "commands/SystemCommandDispatcher.h"
 #include "core/CadSystem.h"
 #include "core/ConfigIo.h"
@@ -25,12 +26,16 @@
 #include "core/SystemLog.h"
 #include "dialogs/SetConfigDlg.h"
 #include "dialogs/SetToolBarDlg.h"
+#include "drawing/MemoFile.h"
 #include "mainframe/FrameServices.h"
 #include "mainframe/MainFrame.h"
 #include "panels/RightMenuPickList.h"
 #include "panels/ParameterPanelModel.h"
+#include "view/DisplaySetting.h"
 #include "view/DrawingWindowCreation.h"
+#include "view/InputScale.h"
 #include "view/LayoutCells.h"
+#include "view/RasterRotation.h"
 #include "view/TypedKeys.h"
 #include "view/ViewServices.h"
 #include "view/ViewTable.h"
@@ -50,10 +55,6 @@ void SetServiceCommandSite(CServiceCommandSite* site) { g_site = site ? site : &
 HWND CServiceCommandSite::MainWindow() { return GetMainFrameWnd(); }
 HWND CServiceCommandSite::ActiveView() { return ::GetActiveView(); }
 void CServiceCommandSite::Log(const char* text) { WriteSystemLog(2, "Service Cmd", "%s", text); }
-void CServiceCommandSite::NotAvailable(const char* what)
-{
-    WriteSystemLog(2, "Service Cmd", "%s: not available in this build", what);
-}
 void CServiceCommandSite::PostRightMenuPick(int index)
 {
     if (::PostRightMenuPick(index) == 0) Log("right-click menu pick without an entry");
@@ -148,7 +149,7 @@ int CServiceCommandSite::DeleteMemo()
     RepaintActiveView(TRUE);
     return 0;
 }
-void CServiceCommandSite::ChooseMemoFile() { NotAvailable("memo file"); }
+void CServiceCommandSite::ChooseMemoFile() { ::ChooseMemoFile(MainWindow()); }
 void CServiceCommandSite::RepaintActiveView(BOOL erase)
 {
     if (HWND view = ActiveView()) {
@@ -156,18 +157,9 @@ void CServiceCommandSite::RepaintActiveView(BOOL erase)
         UpdateWindow(view);
     }
 }
-void CServiceCommandSite::SetDisplaySelector(int) { NotAvailable("display selector"); }
-void CServiceCommandSite::RunMemoDialog(HWND owner)
-{
-    HWND view = ActiveView();
-    if (view == nullptr || !HasAttachedDb(view, nullptr)) {
-        MessageBoxA(owner, "この図面にはメモデータが存在しません", "メモ", MB_OK);
-        return;
-    }
-    // Memos are attached by the drawing side's memo file choice, not built yet.
-    NotAvailable("memo dialog");
-}
-void CServiceCommandSite::RotateRasterElement() { NotAvailable("raster rotation"); }
+void CServiceCommandSite::SetDisplaySelector(int selector) { SetViewDisplaySetting(ActiveView(), selector); }
+void CServiceCommandSite::RunMemoDialog(HWND owner) { RunMemoDataDialog(owner, ActiveView()); }
+void CServiceCommandSite::RotateRasterElement() { RotateRasterAttachment(MainWindow()); }
 void CServiceCommandSite::PreviousView()
 {
     HWND view = ActiveView();
@@ -218,7 +210,11 @@ void CServiceCommandSite::ZoomToAllElements()
     b.x = box.right, b.y = box.top;
     ::ZoomViewToArea(a, b);
 }
-void CServiceCommandSite::ToggleInputScaleWindow() { NotAvailable("input-scale window"); }
+void CServiceCommandSite::ToggleInputScaleWindow()
+{
+    if (IsInputScaleActive()) CloseInputScaleWindow();
+    else ShowInputScaleWindow();
+}
 void CServiceCommandSite::RunToolbarSettings() { RunToolbarDialog(); }
 void CServiceCommandSite::ToolPanelCommand(WPARAM command, LPARAM lParam)
 {

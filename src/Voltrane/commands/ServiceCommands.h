@@ -109,10 +109,6 @@ public:
     virtual void DropKeptMark(int destroy);
     virtual int HasKeptMark();
 
-protected:
-    // A service whose owner is not built yet: the request is logged, nothing is done.
-    void NotAvailable(const char* what);
-
 private:
     HWND m_selectionView = nullptr;  // the view of the last box selection
 };

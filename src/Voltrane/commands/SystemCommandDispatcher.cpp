@@ -316,46 +316,135 @@ void CSystemCommandDispatcher::ResetAfterPluginCommand()
     host.SetRightMenuHideMask(0, 0);
 }
 
+namespace {
+
+// Whether a built-in command ends a command that still runs before it begins.
+enum class BuiltInCancel { No, Yes, WithActiveView };
+
+// How a built-in command begins: the cancel, its log line (level 2, "System Cmd", the format
+// filled with the id), the text it adds to the recent-command history and the text it shows as
+// the status bar's first text. A text is a catalogue id or a fixed pair (Japanese, and English
+// for the setting LANGUAGE).
+struct BuiltInCommandEntry {
+    int id;
+    BuiltInCancel cancel;
+    const char* logFormat;
+    int historyMessage;           // history and status from the catalogue; 0 none
+    const char* historyJapanese;  // history (and status unless statusMessage) as a fixed text
+    const char* historyEnglish;
+    int statusMessage;            // a status text of its own; 0 none
+};
+
+const BuiltInCommandEntry kBuiltInCommands[] = {
+    {4000, BuiltInCancel::Yes, "%ld 新規図面", 4007, nullptr, nullptr, 0},
+    {4001, BuiltInCancel::Yes, "%ld 図面を開く", 4009, nullptr, nullptr, 0},
+    {4002, BuiltInCancel::WithActiveView, "%ld 図面を保存", 4010, nullptr, nullptr, 0},
+    {4005, BuiltInCancel::Yes, "%ld 図面を閉じる", 0, nullptr, nullptr, 0},
+    {4006, BuiltInCancel::Yes, "%ld CAD終了", 0, nullptr, nullptr, 4012},
+    {4012, BuiltInCancel::WithActiveView, "%ld 図面を上書き保存", 4011, nullptr, nullptr, 0},
+    {4013, BuiltInCancel::Yes, "%ld 図面を削除", 0, "ﾌｧｲﾙ削除", "Delete file", 4009},
+    {4021, BuiltInCancel::Yes, "%ld 図面情報変更", 4008, nullptr, nullptr, 0},
+    {4037, BuiltInCancel::Yes, "%ld ページ登録", 0, "ページ登録", "Append Page", 0},
+    {4038, BuiltInCancel::Yes, "%ld ページ情報", 0, "ページ情報設定", "Set Page", 0},
+    {4039, BuiltInCancel::No, "%ld ペーパー空間表示", 0, nullptr, nullptr, 0},
+    {4040, BuiltInCancel::No, "%ld モデル空間表示", 0, nullptr, nullptr, 0},
+    {4050, BuiltInCancel::Yes, "%ld スタートアップ新規図面", 4018, nullptr, nullptr, 0},
+};
+
+const BuiltInCommandEntry* FindBuiltInCommand(int id)
+{
+    for (const BuiltInCommandEntry& entry : kBuiltInCommands)
+        if (entry.id == id) return &entry;
+    return nullptr;
+}
+
+// The end of most built-in commands: the status bar's first text cleared and the tool panel
+// told that the drawing's attributes may have changed.
+void FinishBuiltInCommand(CCommandHost& host)
+{
+    host.SendStatus(1, 0);
+    host.NotifyDrawingAttributesChanged();
+}
+
+// 4000 and 4050 with every view slot taken: the user is told and no window is made.
+void ReportViewTableFull(CCommandHost& host, HWND context)
+{
+    host.WriteLog(0, "Error", "これ以上ウィンドウを開けません");
+    host.ShowMessageBox(context, host.MessageText(7237), host.MessageText(5150), MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
+void CSystemCommandDispatcher::BeginBuiltInCommand(int id)
+{
+    const BuiltInCommandEntry* entry = FindBuiltInCommand(id);
+    if (entry == nullptr) return;
+    CCommandHost& host = GetCommandHost();
+    if (entry->cancel == BuiltInCancel::Yes || (entry->cancel == BuiltInCancel::WithActiveView && host.HasActiveView()))
+        CancelRunningCommand();
+    char log[128];
+    std::snprintf(log, sizeof log, entry->logFormat, static_cast<long>(id));
+    host.WriteLog(2, "System Cmd", log);
+    const char* history = nullptr;
+    if (entry->historyMessage != 0) history = host.MessageText(entry->historyMessage);
+    else if (entry->historyJapanese != nullptr) history = host.Language() != 0 ? entry->historyEnglish : entry->historyJapanese;
+    if (history != nullptr) host.AddRecentCommand(id, history);
+    const char* status = entry->statusMessage != 0 ? host.MessageText(entry->statusMessage) : history;
+    if (status != nullptr) host.SendStatus(1, reinterpret_cast<LPARAM>(status));
+}
+
 int CSystemCommandDispatcher::RunBuiltInCommand(HWND context, WPARAM wParam, LPARAM /*lParam*/)
 {
     CCommandHost& host = GetCommandHost();
     const int id = LOWORD(wParam);
-    char log[128];
+    BeginBuiltInCommand(id);
     switch (id) {
+    case 4000:
+        if (host.IsViewTableFull()) ReportViewTableFull(host, context);
+        else RunNewDrawingCommand(context);
+        FinishBuiltInCommand(host);
+        return 1;
+    case 4050:
+        if (host.IsViewTableFull()) ReportViewTableFull(host, context);
+        else RunStartDrawingCommand(context, wParam);
+        FinishBuiltInCommand(host);
+        return 1;
+    case 4001: case 4013:
+        RunDrawingFileCommand(context, id);
+        FinishBuiltInCommand(host);
+        return 1;
+    case 4002: case 4012:
+        // The save clears the status text itself.
+        return RunDrawingFileCommand(context, id);
+    case 4021:
+        if (host.HasActiveView()) {
+            RunDrawingFileCommand(context, id);
+            FinishBuiltInCommand(host);
+        } else {
+            host.SendStatus(1, 0);
+        }
+        return 1;
+    case 4027: case 4051:
+        return RunDrawingFileCommand(context, id);
     case 4005:
-        CancelRunningCommand();
-        std::snprintf(log, sizeof log, "%ld 図面を閉じる", static_cast<long>(id));
-        host.WriteLog(2, "System Cmd", log);
         if (HWND frame = host.ActiveViewFrame()) PostMessageA(frame, WM_CLOSE, 0, 0);
         return 1;
     case 4006:
-        CancelRunningCommand();
-        std::snprintf(log, sizeof log, "%ld CAD終了", static_cast<long>(id));
-        host.WriteLog(2, "System Cmd", log);
-        host.SendStatus(1, reinterpret_cast<LPARAM>(host.MessageText(4012)));
         PostMessageA(context, WM_CLOSE, 0, 0);
         host.SendStatus(1, 0);
         return 1;
     case 4025:
-        // A further view of the active drawing.
         OpenFurtherDrawingView(context);
         return 1;
-    case 4000: case 4001: case 4002: case 4012: case 4013: case 4021: case 4027: case 4051:
-        CancelRunningCommand();
-        return RunDrawingFileCommand(context, id);
     case 4024:
         ShowSetMarginDlg();
         return 1;
-    case 4037: case 4038:
-        CancelRunningCommand();
-        return RunPageCommand(context, id);
-    case 4039: case 4040:
-        return RunPageCommand(context, id);
-    case 4050:
-        return RunStartDrawingCommand(context, wParam);
-    case 4008:
-        ShowVersionInfoDlg();
+    case 4037: case 4038: case 4039: case 4040:
+        RunPageCommand(context, id);
+        FinishBuiltInCommand(host);
         return 1;
+    case 4008:
+        return ShowVersionInfoDlg();
     case 4023:
         ShowSetCursorDlg();
         return 1;

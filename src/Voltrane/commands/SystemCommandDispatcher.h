@@ -16,9 +16,6 @@
 
 class CLumbraCmd;
 
-// The status bar's message while a built-in command whose services are not built is picked.
-constexpr char kCommandNotAvailableText[] = "このコマンドは使用できません";
-
 // The longest extra argument text read from the long parameter of a plug-in command.
 constexpr size_t kMaxExtraArgumentText = 1024;
 
@@ -61,6 +58,8 @@ private:
     int RunPluginCommand(HWND context, int id, LPARAM lParam);
     void ResetAfterPluginCommand();
     int RunBuiltInCommand(HWND context, WPARAM wParam, LPARAM lParam);
+    // The cancel, log line, history entry and status text of a built-in command's table row.
+    void BeginBuiltInCommand(int id);
     void CancelRunningCommand();
     // The long parameter a later run of the command gets: the dispatcher's own copy of a
     // plug-in command's text (the sender's lives only for its call).

@@ -128,6 +128,7 @@ void LocalSettingsSetup::ReadIniValues(const std::string& iniPath)
     int aperture = readInt("Mouse", "iCursorFindArea", 8);
     // The pick aperture takes 1 to 998 pixels; other values leave it as it was.
     if (aperture >= 1 && aperture <= 998) live.iCursorFindArea = aperture;
+    seam::SetPickAperture(aperture);
     live.iElementCheckMode = readInt("System", "iElementCheckMode", 1);
     EngineSetElementCheckMode(live.iElementCheckMode);
     live.iVectFontWidth = readInt("System", "iVectFontWidth", 1);

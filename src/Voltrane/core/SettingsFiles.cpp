@@ -17,6 +17,7 @@
 #include "core/WholeFileRead.h"
 #include "core/ReplacingWrite.h"
 #include "core/SettingsMessage.h"
+#include "core/StartupSeams.h"
 
 namespace {
 
@@ -281,6 +282,7 @@ int ReadLocalSettingsXml(bool apply, const char* path)
             if (apply) {
                 system.setup.ApplyAll();
                 system.localWindow.Apply();
+                seam::StartBackupManager();
             }
             result = 0;
             break;

@@ -12,6 +12,7 @@
 #include "commands/HelpFiles.h"
 #include "commands/InputHistory.h"
 #include "commands/InterruptCommands.h"
+#include "commands/MarkServices.h"
 #include "commands/RecentCommands.h"
 #include "commands/VisibleAgainstBackground.h"
 #include "controls/ColorPicker.h"
@@ -229,6 +230,7 @@ ParameterPanelHandles& GetParameterPanelHandles()
 // ---- commands ----
 int ReadCommandDefinitions() { return GetLumbraCmd().ReadCommandDefinitions(); }
 int IsInterruptJumpModeArmed() { return ::IsInterruptJumpModeArmed(); }
+void SetPickAperture(int pixels) { ::SetPickAperture(pixels); }
 void SetInterruptJumpModeArmed(int armed) { ::SetInterruptJumpModeArmed(armed); }
 int LoadRecentCommands() { return ::LoadRecentCommands(); }
 void SaveRecentCommands() { ::SaveRecentCommands(); }

@@ -83,6 +83,8 @@ ParameterPanelHandles& GetParameterPanelHandles();
 // ---- commands ----
 int ReadCommandDefinitions();                        // the command catalogue
 int IsInterruptJumpModeArmed();
+// The pick aperture of the element picks in pixels (1 to 998; other values change nothing).
+void SetPickAperture(int pixels);
 void SetInterruptJumpModeArmed(int armed);
 int LoadRecentCommands();                            // 1 loaded, 0 failed
 void SaveRecentCommands();

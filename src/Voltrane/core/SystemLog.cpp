@@ -68,10 +68,14 @@ void DeleteOldLogs(const std::string& folder, int keepDays)
     Now(&now);
     FILETIME nowFile = {};
     if (!SystemTimeToFileTime(&now, &nowFile)) return;
+    constexpr ULONGLONG kDay = 864000000000ULL;  // one day in 100-nanosecond units
     ULARGE_INTEGER cutoff;
     cutoff.LowPart = nowFile.dwLowDateTime;
     cutoff.HighPart = nowFile.dwHighDateTime;
-    cutoff.QuadPart -= static_cast<ULONGLONG>(keepDays) * 864000000000ULL;
+    // A keep time reaching back before the clock's start keeps every log; computed naively it
+    // would wrap to a cut-off in the far future and delete them all.
+    if (static_cast<ULONGLONG>(keepDays) >= cutoff.QuadPart / kDay) return;
+    cutoff.QuadPart -= static_cast<ULONGLONG>(keepDays) * kDay;
 
     std::string pattern = JoinPath(folder, "@*.LOG");
     WIN32_FIND_DATAA entry;

@@ -178,6 +178,10 @@ void CCadFileBackup::Start()
     m_interval = m_settings.nBackupTimeSpanSec;
     // Every command restarts the interval; the first one starts with the run.
     m_intervalStart = Host().Now();
+    // Settings read again during the run bring a new interval, nothing more: the crash mark of
+    // this run is its own, and judging it again would take this run for a crashed one and keep
+    // its backups for a recovery.
+    if (m_started) return;
 
     std::string ini = GetUserIniPath();
     int flag = static_cast<int>(GetPrivateProfileIntA("System", "FatalError", 0, ini.c_str()));

@@ -47,7 +47,8 @@ public:
     void SetHost(CadFileBackupHost* host);   // null: the program's own
     void SetBackupFolder(const std::string& folder);  // with the trailing separator
 
-    // Start-up: crash detection, the running mark, the purge after a clean run.
+    // Start-up: crash detection, the running mark, the purge after a clean run. Called again
+    // while started (the settings were read again), it takes over the new interval only.
     void Start();
     // The clean end of this process's run.
     void End();

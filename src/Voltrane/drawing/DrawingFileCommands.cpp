@@ -78,13 +78,6 @@ void CheckTimedBackup() { GetCadFileBackup().CheckTimedBackup(); }
 
 }  // namespace
 
-void LogCommand(const char* format, int id)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, format, static_cast<long>(id));
-    WriteSystemLogText(2, "System Cmd", text);
-}
-
 void ClearStatusText()
 {
     if (HWND bar = GetStatusBarWnd()) SendMessageA(bar, WM_USER, 1, 0);
@@ -107,28 +100,17 @@ bool WaitUntilCopyIsWritten(HWND owner)
 int RunDrawingFileCommand(HWND context, int id)
 {
     switch (id) {
-    case 4000:
-        LogCommand("%ld 新規図面", id);
-        return RunNewDrawingCommand(context);
-    case 4021:
-        LogCommand("%ld 図面情報変更", id);
-        return RunDrawingInfoCommand(context);
+    case 4000: return RunNewDrawingCommand(context);
+    case 4021: return RunDrawingInfoCommand(context);
     case 4001:
-        LogCommand("%ld 図面を開く", id);
         RunDrawingFileDialog(context, kFileDialogOpen);
         return 1;
-    case 4002:
-        LogCommand("%ld 図面を保存", id);
-        return SaveActiveDrawing(0);
-    case 4012:
-        LogCommand("%ld 図面を上書き保存", id);
-        return SaveActiveDrawing(1);
+    case 4002: return SaveActiveDrawing(0);
+    case 4012: return SaveActiveDrawing(1);
     case 4013:
-        LogCommand("%ld 図面を削除", id);
         RunDrawingFileDialog(context, kFileDialogDelete);
         return 1;
-    case 4051:
-        return PasteCopiedDrawing(context);
+    case 4051: return PasteCopiedDrawing(context);
     case 4027:
         if (GetActiveView() != nullptr) RunDrawingFileDialog(context, kFileDialogPlace);
         return 1;

@@ -4,9 +4,10 @@
 
 #include <windows.h>
 
-// The built-in commands 4000 (new drawing), 4021 (drawing information), 4001 (open), 4002 (save as), 4012 (save), 4013 (delete files),
-// 4027 (place a drawing) and 4051 (paste the copied drawing); the command's answer: 0 for 4051
-// (the placing command it posts does the paste) and for an id that is none of them, else 1.
+// The actions of the built-in commands 4000 (new drawing), 4021 (drawing information), 4001
+// (open), 4002 (save as), 4012 (save), 4013 (delete files), 4027 (place a drawing) and 4051
+// (paste the copied drawing); the dispatcher logs them and shows their texts. The answer: 0 for
+// 4051 (the placing command it posts does the paste) and for an id that is none of them, else 1.
 int RunDrawingFileCommand(HWND context, int id);
 
 // Before a paste: while the copy command is still writing its file ([COPY_SELECT] "FileWriting"
@@ -14,9 +15,7 @@ int RunDrawingFileCommand(HWND context, int id);
 // true when the file may be read.
 bool WaitUntilCopyIsWritten(HWND owner);
 
-// The built-in commands' log record (level 2, "System Cmd", the format filled with the id) and
-// the clearing of the status bar's first text.
-void LogCommand(const char* format, int id);
+// Clears the status bar's first text.
 void ClearStatusText();
 
 // Hands the backup clock and the drawing-saved flag to the main frame's services. Called once

@@ -480,14 +480,31 @@ HWND CreateDrawingFromRecord(HWND context, const DbInfoRecord& record)
 
 int RunNewDrawingCommand(HWND context)
 {
-    if (IsViewTableFull()) {
-        ShowSettingsMessage(context, GetMessageText(7237), "Open", MB_OK | MB_ICONWARNING);
-        return 1;
-    }
     DbInfoRecord& record = EditRecord();
     std::memset(&record, 0, sizeof record);
     if (ShowCreateZumenDlg(&record) == 0) CreateDrawingFromRecord(context, record);
     return 1;
+}
+
+void ApplyDrawingInformation(HWND view, const DbInfoRecord& record, bool layerPattern)
+{
+    PDBINFO* block = GetViewBlock(view);
+    if (block == nullptr || block->engineDb == nullptr) return;
+    SetDrawingModified(view);
+    ZUriSetDBInfo(&record, block->engineDb);
+    RefreshToolPanelPaperAndScale();
+    if (block->severalViews == 1) {
+        for (HWND v = GetActiveView(); v != nullptr; v = GetNextView(v)) {
+            PDBINFO* other = GetViewBlock(v);
+            if (other != nullptr && other->drawingId == block->drawingId) UpdateViewTitle(v, other->engineDb, other->viewNumber);
+        }
+    } else {
+        UpdateViewTitle(view, block->engineDb, 0);
+    }
+    const std::string& pattern = GetLocalSettingsLive().setup.szDefPaperPtn;
+    if (layerPattern && !pattern.empty()) ApplyLayerPattern(view, pattern.c_str(), block->engineDb);
+    FitViewToPaper();
+    InvalidateRect(view, nullptr, TRUE);
 }
 
 int RunDrawingInfoCommand(HWND)
@@ -500,20 +517,9 @@ int RunDrawingInfoCommand(HWND)
     std::memset(&record, 0, sizeof record);
     ZUriGetDBInfo(&record, block->engineDb);
     if (ShowCreateZumenInfoDlg(&record) != 0) return 1;
+    // The dialog runs its own loop: the window may have gone meanwhile.
     if (GetViewBlock(view) != block) return 1;
-    SetDrawingModified(view);
-    ZUriSetDBInfo(&record, block->engineDb);
-    RefreshToolPanelPaperAndScale();
-    if (block->severalViews == 1) {
-        for (HWND v = GetActiveView(); v != nullptr; v = GetNextView(v)) {
-            PDBINFO* other = GetViewBlock(v);
-            if (other != nullptr && other->drawingId == block->drawingId) UpdateViewTitle(v, other->engineDb, other->viewNumber);
-        }
-    } else {
-        UpdateViewTitle(view, block->engineDb, 0);
-    }
-    FitViewToPaper();
-    InvalidateRect(view, nullptr, TRUE);
+    ApplyDrawingInformation(view, record, false);
     return 1;
 }
 
@@ -539,14 +545,7 @@ int RunStartDrawingCommand(HWND context, WPARAM wParam)
     } while (result != IDOK && result != IDCANCEL && result != kResultOpen);
     HWND main = GetMainFrameWnd();
     if (result == IDOK) {
-        if (PDBINFO* block = GetViewBlock(view)) {
-            SetDrawingModified(view);
-            ZUriSetDBInfo(&record, block->engineDb);
-            RefreshToolPanelPaperAndScale();
-            UpdateViewTitle(view, block->engineDb, 0);
-            FitViewToPaper();
-            InvalidateRect(view, nullptr, TRUE);
-        }
+        ApplyDrawingInformation(view, record, true);
     } else if (result == IDCANCEL) {
         if (IsWindow(frame)) PostMessageA(frame, WM_CLOSE, 0, 0);
         if (HIWORD(wParam) == 1) PostMessageA(main, WM_COMMAND, 4006, 0);

@@ -1,4 +1,5 @@
-// The built-in page commands: 4037 (page manager), 4038 (page settings), 4039 (paper space) and 4040 (model space) of the active view.
+// The actions of the built-in page commands: 4037 (page manager), 4038 (page settings), 4039
+// (paper space) and 4040 (model space) of the active view; the dispatcher logs and finishes them.
 #pragma once
 
 #include <windows.h>

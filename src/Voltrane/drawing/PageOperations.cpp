@@ -202,6 +202,14 @@ int GetPageDbInfo(int page, DbInfoRecord* out)
     return 1;
 }
 
+double PageSizeFactor(void* db, int page)
+{
+    if (db == nullptr || page <= 0) return 1.0;
+    const auto record = ReadPage(page, db);
+    if (record == nullptr) return 1.0;
+    return record->placement.scaleX * record->info.record.scale;
+}
+
 int SetPageDbInfo(int page, const DbInfoRecord* in)
 {
     ActiveDrawing d = Active();

@@ -42,6 +42,10 @@ int GetPagePlacement(int page, int32_t* words, double* scale, double* angle);
 int SetPagePlacement(int page, const int32_t* words, const double* scale, const double* angle);
 // Word 3 (kind) of the page record; 0 for page 0.
 int GetPageRecordFlag(int page);
+// The factor of sizes of elements on a page of the drawing: the page's placement scale times
+// the drawing scale of the page's own information; 1 on page 0 and for a page the drawing
+// does not have.
+double PageSizeFactor(void* db, int page);
 
 // ---- adding and deleting ----
 // A new page under a parent page, with the parent's paper, scale, line types, colours and

@@ -5,6 +5,7 @@
 #include "WinKit/Window.h"
 #include "controls/KitFaces.h"
 #include "core/CadSystem.h"
+#include "core/StartupSeams.h"
 #include "core/Dbcs.h"
 
 namespace {
@@ -84,6 +85,7 @@ private:
     {
         // Gone with the window that owns it: nothing is left to close.
         StopWatchingPresses();
+        ForgetOpenList();
         bHandled = FALSE;
         return 0;
     }
@@ -107,6 +109,11 @@ private:
         m_pressHook = nullptr;
     }
     static LRESULT CALLBACK PressHook(int code, WPARAM wParam, LPARAM lParam);
+    void ForgetOpenList()
+    {
+        seam::ParameterPanelHandles& handles = seam::GetParameterPanelHandles();
+        if (handles.openListBox != nullptr && handles.openListBox == m_list.m_hWnd) handles.openListBox = nullptr;
+    }
 
     HWND m_field = nullptr;
     RECT m_fieldRect = {0, 0, 0, 0};
@@ -201,6 +208,8 @@ LRESULT CComboDropDown::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
         ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice.c_str()));
     m_list.dialog = m_hWnd;
     m_list.SubclassWindow(list);
+    // Keys typed into the open list are its own: the key filter leaves them to it.
+    seam::GetParameterPanelHandles().openListBox = list;
     ::SetFocus(list);
     return 0;
 }
@@ -229,6 +238,7 @@ void CComboDropDown::Close(int result)
     if (m_closed || m_hWnd == nullptr) return;
     m_closed = true;
     StopWatchingPresses();
+    ForgetOpenList();
     if (result == 1 && m_list.m_hWnd != nullptr) {
         const LRESULT row = ::SendMessageA(m_list.m_hWnd, LB_GETCURSEL, 0, 0);
         if (row != LB_ERR && static_cast<size_t>(row) < m_choices.size() && m_buffer != nullptr) {

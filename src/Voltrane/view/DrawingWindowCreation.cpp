@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Dravik.h"
 #include "DravikDb.h"
 #include "EngineRecords.h"
 #include "core/Dbcs.h"
@@ -172,11 +173,14 @@ HWND MakeFurtherView(HWND mainWindow, HWND active, HWND* sourceOut)
 int OpenFurtherDrawingView(HWND mainWindow)
 {
     HWND active = GetActiveView();
-    if (active == nullptr || IsViewLocked()) return 0;
+    if (active == nullptr) return 0;
     RECT frameRect;
     HWND activeFrame = GetParent(active);
     GetWindowRect(activeFrame, &frameRect);
     if (frameRect.right - frameRect.left < 100 || frameRect.bottom - frameRect.top < 100) return 0;
+    // The host library learns of the split before the view is made; its answer changes nothing.
+    VyLayerSplit(0);
+    if (IsViewLocked()) return 0;
     HWND sourceView = nullptr;
     HWND view = MakeFurtherView(mainWindow, active, &sourceView);
     if (view == nullptr) return 0;

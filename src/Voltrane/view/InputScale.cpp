@@ -372,9 +372,25 @@ int ShowInputScaleWindow()
             ::MessageBoxA(owner, "現在のコマンドではこの機能は利用できません", "警告", MB_OK);
         return 1;
     }
+    // A window left open while the feature was switched off stays the one window: shown again
+    // for its own drawing, or closed before the window of another drawing is made, never left
+    // behind unreachable.
+    HWND openWindow = s.window && ::IsWindow(s.window) ? s.window : nullptr;
+    void* openDb = openWindow ? s.boundDb : nullptr;
     if (HWND active = GetActiveView()) {
         s.boundView = active;
         s.boundDb = GetViewDb(active);
+    }
+    if (openWindow && s.boundDb == openDb) {
+        ::ShowWindow(openWindow, SW_SHOWNOACTIVATE);
+        return 1;
+    }
+    if (openWindow) {
+        HWND view = s.boundView;
+        void* db = s.boundDb;
+        CloseInputScaleWindow();
+        s.boundView = view;
+        s.boundDb = db;
     }
     if (!s.boundView || !s.boundDb) {
         ClearBinding();

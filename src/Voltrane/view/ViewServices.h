@@ -1,8 +1,7 @@
-// What the drawing views call in services that other issues build: the rubber band, the
-// last-point and keyboard-cursor markers, the cursor-message windows, the input scale, the loupe
-// and the page-layout cells (view services), saving and locking drawing files (files), and the
-// tool panel (panels). Each has its final name here; until its issue is built it does the least
-// that is honest: drawing stand-ins draw nothing, the file services answer "not available".
+// What the drawing views call in services that live elsewhere: the rubber band, the last-point
+// and keyboard-cursor markers, the cursor-message windows, the input scale, the loupe and the
+// page-layout cells (view services), saving and locking drawing files (files), and the tool
+// panel (panels), each under the name its owner gives it.
 #pragma once
 
 #include <windows.h>

@@ -758,6 +758,7 @@ TEST_F(HostServiceFamiliesTest, ZoomInAViewModeKeepsTheViewModeAndRefusesEmptyAr
     HWND view = site.AddView(drawing, 200, 100);
     PDBINFO* block = site.ViewBlock(view);
     SetExtents(drawing, 0, 0, 297, 210, 1);
+    GetLocalSettingsLive().setup.bScTestBtn = 0;  // no edge buttons: the zoom fills the view
     CmdParamRecord p = {};
     p.second = 1;
     p.point1 = {10, 10, 0, 0};
@@ -779,6 +780,14 @@ TEST_F(HostServiceFamiliesTest, ZoomInAViewModeKeepsTheViewModeAndRefusesEmptyAr
     EXPECT_EQ(1, Send(WM_CAD_ZOOM_TO_AREA, 0, &p));
     EXPECT_DOUBLE_EQ(0.5, block->mode0.scale);
     EXPECT_DOUBLE_EQ(-10, block->mode0.offsetX);
+
+    // With the edge buttons on, the zoom leaves them a 17-pixel border: 200 x 100 pixels keep
+    // the smaller of 166 / 200 and 66 / 100.
+    GetLocalSettingsLive().setup.bScTestBtn = 1;
+    p.point2 = {30, 20, 0, 0};
+    EXPECT_EQ(1, Send(WM_CADPAGE, CADPAGE_ZOOM_TO_AREA, &p));
+    EXPECT_DOUBLE_EQ(10 * 0.66, block->mode1.scale);
+    EXPECT_DOUBLE_EQ(-20, block->mode1.offsetX);
 }
 
 TEST_F(HostServiceFamiliesTest, ZoomRefusesAViewWithoutClientArea)

@@ -198,6 +198,35 @@ TEST_F(PluginModulesTest, EachFailureShowsItsMessageOnce)
     EXPECT_EQ(host.Lines("Error"), std::vector<std::string>{kBadModule});
 }
 
+// One call of a command's StartCmd: a slot library comes from the program folder and stays in
+// its slot, a transient one goes again; each failure names its own step.
+TEST_F(PluginModulesTest, CommandLibraryCalledOnceTakesSlotsFromTheProgramFolder)
+{
+    EXPECT_EQ(RunCommandLibraryOnce(catalog, 6500, "/C:Echo once"), 1);
+    EXPECT_EQ(Caption(), "/C:Echo once");
+    HMODULE slot = catalog.Slot(4).module;
+    ASSERT_NE(slot, nullptr) << "the slot library is loaded from the program folder";
+    EXPECT_EQ(RunCommandLibraryOnce(catalog, 6500, "/C:Echo twice"), 1);
+    EXPECT_EQ(catalog.Slot(4).module, slot);
+    EXPECT_TRUE(IsLoaded(slot));
+
+    EXPECT_EQ(RunCommandLibraryOnce(catalog, 5500, "/C:Echo transient"), 1);
+    EXPECT_EQ(Caption(), "/C:Echo transient");
+    EXPECT_FALSE(IsLoaded("Transient.dll"));
+    EXPECT_TRUE(host.Lines("Error").empty());
+
+    const struct {
+        int id;
+        const char* message;
+    } failures[] = {{5999, kNotRegistered}, {5503, kCannotRun}, {6502, kCannotRun}, {5600, kBadModule}};
+    for (const auto& c : failures) {
+        SCOPED_TRACE(c.id);
+        host.lines.clear();
+        EXPECT_EQ(RunCommandLibraryOnce(catalog, c.id, "/C:Echo"), 0);
+        EXPECT_EQ(host.Lines("Error"), std::vector<std::string>{c.message});
+    }
+}
+
 TEST_F(PluginModulesTest, StartPluginCommandHandsArgumentsAndSourceAndRestoresTheErrorMode)
 {
     const UINT before = SetErrorMode(SEM_FAILCRITICALERRORS);

@@ -25,10 +25,12 @@ public:
     int UndoSetting() override { return 1; }
     const char* ApplicationTitle() override { return "Voltrane"; }
     int StartMode() override { return startMode; }
+    int Language() override { return language; }
     HWND ActiveViewFrame() override { return nullptr; }
     int HasActiveView() override { return activeView; }
     int IsActiveDrawingReadOnly() override { return readOnlyDrawing; }
     int ActiveDrawingHasSelectionMarks() override { return selectionMarks; }
+    int IsViewTableFull() override { return viewTableFull; }
     void FocusActiveView() override { Add("FocusActiveView"); }
     void EnableInputScaleCombo(int enable) override { Add("EnableInputScaleCombo " + std::to_string(enable)); }
     void SetInputScaleRefused(int refused) override { Add("SetInputScaleRefused " + std::to_string(refused)); }
@@ -42,6 +44,7 @@ public:
         Add("SetRightMenuHideMask " + std::to_string(a) + " " + std::to_string(b));
     }
     void CloseAllParameterPanels() override { Add("CloseAllParameterPanels"); }
+    void NotifyDrawingAttributesChanged() override { Add("AttributesChanged"); }
     void BackupModifiedDrawings() override { Add("BackupModifiedDrawings"); }
     void CountCommandForBackup() override { Add("CountCommandForBackup"); }
     void AddRecentCommand(int id, const char* name) override
@@ -70,6 +73,8 @@ public:
     int activeView = 1;
     int readOnlyDrawing = 0;
     int selectionMarks = 0;
+    int viewTableFull = 0;
+    int language = 0;
     // WM_CAD_CANCEL_COMMAND also tells a waiting test plug-in command to end.
     bool cancelEndsWaitingCommand = true;
     // Runs when the window gets WM_APP (posted by a test to act inside a running command).

@@ -15,8 +15,10 @@
 #include "RecordingCommandHost.h"
 #include "TempFolder.h"
 #include "commands/CommandCatalog.h"
+#include "commands/MarkServices.h"
 #include "commands/PluginModules.h"
 #include "core/CadSystem.h"
+#include "drawing/CadDatabase.h"
 
 namespace {
 
@@ -361,18 +363,69 @@ TEST_F(DispatcherTest, BuiltInIdsAreNotifiedAndUnknownOnesGiveZero)
     }
 }
 
-// The version, cursor and coordinate-display commands open their dialogs and are handled (1)
-// whatever the dialog answers, so a program started in a hand-off mode is not closed by them.
-// This test program has no dialog templates: each dialog fails to show at once.
-TEST_F(DispatcherTest, SettingDialogCommandsAnswerOne)
+// The cursor and coordinate-display commands open their dialogs and are handled (1) whatever
+// the dialog answers, so a program started in a hand-off mode is not closed by them; the
+// version command answers its dialog's result. This test program has no templates for these
+// dialogs: each fails to show at once.
+TEST_F(DispatcherTest, SettingDialogCommandsAnswerOneAndTheVersionItsDialog)
 {
     for (int id : {4008, 4023, 4036}) {
         SCOPED_TRACE(id);
         host.lines.clear();
-        EXPECT_EQ(Run(id), 1);
+        EXPECT_EQ(Run(id), id == 4008 ? 0 : 1);
         EXPECT_EQ(host.Count("Status 2"), 0u) << "no 'not available' any more";
         const std::string end = "Notify 1001 " + std::to_string(id) + " main";
         EXPECT_GE(host.Find(end), 0);
+    }
+}
+
+// Each built-in command begins as its row says: a running command cancelled or not, its log
+// line, its history entry and its status text; most end by clearing the status text and
+// telling the tool panel. The rows whose action would open a window run where that action
+// does nothing here (no drawing, no free view slot).
+TEST_F(DispatcherTest, BuiltInCommandsBeginAndFinishAsTheirRowSays)
+{
+    struct Case {
+        int id;
+        int activeView;
+        int language;
+        std::vector<std::string> lines;  // between the start and end notices
+    };
+    const std::string full = "Log 0 Error これ以上ウィンドウを開けません";
+    const std::string box = "Box main 新規図面 " + std::to_string(MB_OK | MB_ICONWARNING) + " これ以上ウィンドウを開けません ";
+    const std::vector<std::string> finish = {"Status 1 0", "AttributesChanged"};
+    auto with = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        {4000, 1, 0, with({"Cancel", "Log 2 System Cmd 4000 新規図面", "AddRecentCommand 4000 新規図面", "Status 1 新規図面", full, box}, finish)},
+        {4050, 1, 0, with({"Cancel", "Log 2 System Cmd 4050 スタートアップ新規図面", "AddRecentCommand 4050 ｽﾀｰﾄﾒﾆｭｰ", "Status 1 ｽﾀｰﾄﾒﾆｭｰ", full, box}, finish)},
+        {4002, 0, 0, {"Log 2 System Cmd 4002 図面を保存", "AddRecentCommand 4002 名変保存", "Status 1 名変保存"}},
+        {4012, 1, 0, {"Cancel", "Log 2 System Cmd 4012 図面を上書き保存", "AddRecentCommand 4012 上書保存", "Status 1 上書保存"}},
+        {4021, 0, 0, {"Cancel", "Log 2 System Cmd 4021 図面情報変更", "AddRecentCommand 4021 図面情報変更", "Status 1 図面情報変更", "Status 1 0"}},
+        {4037, 1, 0, with({"Cancel", "Log 2 System Cmd 4037 ページ登録", "AddRecentCommand 4037 ページ登録", "Status 1 ページ登録"}, finish)},
+        {4038, 1, 0, with({"Cancel", "Log 2 System Cmd 4038 ページ情報", "AddRecentCommand 4038 ページ情報設定", "Status 1 ページ情報設定"}, finish)},
+        {4038, 1, 1, with({"Cancel", "Log 2 System Cmd 4038 ページ情報", "AddRecentCommand 4038 Set Page", "Status 1 Set Page"}, finish)},
+        {4039, 1, 0, with({"Log 2 System Cmd 4039 ペーパー空間表示"}, finish)},
+        {4040, 1, 0, with({"Log 2 System Cmd 4040 モデル空間表示"}, finish)},
+        {4005, 1, 0, {"Cancel", "Log 2 System Cmd 4005 図面を閉じる"}},
+        {4027, 1, 0, {}},
+        {4051, 1, 0, {}},
+    };
+    host.viewTableFull = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        host.lines.clear();
+        host.activeView = c.activeView;
+        host.language = c.language;
+        EXPECT_EQ(Run(c.id), 1);
+        const int start = host.Find("Notify 1000 " + std::to_string(c.id) + " main");
+        const int end = host.Find("Notify 1001 " + std::to_string(c.id) + " main");
+        ASSERT_GE(start, 0);
+        ASSERT_GT(end, start);
+        const std::vector<std::string> seen(host.lines.begin() + start + 1, host.lines.begin() + end);
+        EXPECT_EQ(seen, c.lines);
     }
 }
 
@@ -403,6 +456,32 @@ TEST_F(DispatcherTest, OtherMessagesAndMapsAreNotTaken)
     EXPECT_FALSE(dispatcher.ProcessWindowMessage(host.window, WM_COMMAND, 5500, 0, result));
     EXPECT_TRUE(dispatcher.ProcessWindowMessage(host.window, WM_CAD_RUN_COMMAND, 5005, 0, result));
     EXPECT_EQ(result, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The program's own host reads the marks word the engine keeps in the active drawing's record
+// (here the one drawing the host is shown as active).
+TEST(ProgramCommandHost, SelectionMarksOfTheActiveDrawingAreSeen)
+{
+    class OneDrawingHost : public CCommandHost {
+    public:
+        void* ActiveDatabase() override { return database; }
+        void* database = nullptr;
+    } host;
+    EXPECT_EQ(host.ActiveDrawingHasSelectionMarks(), 0) << "no drawing";
+    CCadDatabase database;
+    database.Create(0, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(database.engineDb, nullptr);
+    host.database = database.engineDb;
+    EXPECT_EQ(host.ActiveDrawingHasSelectionMarks(), 0);
+    void* mark = CadCreateMark(database.engineDb);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(host.ActiveDrawingHasSelectionMarks(), 1);
+    CadDestroyMark(mark);
+    EXPECT_EQ(host.ActiveDrawingHasSelectionMarks(), 0);
 }
 
 }  // namespace

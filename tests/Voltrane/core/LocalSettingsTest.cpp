@@ -2,6 +2,7 @@
 #include "GTest.h"
 
 #include "SettingsSandbox.h"
+#include "commands/MarkServices.h"
 #include "core/LocalSettings.h"
 
 TEST(LocalSettings, ToleranceDigits)
@@ -121,12 +122,14 @@ TEST(LocalSettings, IniValues)
                                            "iMouseWheelZoomType=2\r\n"));
     LocalSettingsSetup& setup = GetCadSystem().setup;
     setup.iDigit_dEps = 4;
+    const int aperture = GetPickAperture();
     setup.ReadIniValues(ini);
     const LocalSettingsLive& live = GetLocalSettingsLive();
     EXPECT_EQ(live.iPanelCaption, 15);
     EXPECT_EQ(live.iHighlightColor, 6);
     EXPECT_EQ(live.iMouseWheelZoomType, 2);
     EXPECT_EQ(live.iCursorFindArea, 8);  // 999 is refused
+    EXPECT_EQ(GetPickAperture(), aperture) << "the picks keep their aperture";
     EXPECT_EQ(live.nLogKeepDays, 7);
     EXPECT_EQ(live.iDispDrawLevel, 1);
     EXPECT_EQ(setup.iDigit_dEps, 4);  // iEpsMode set: no reset
@@ -148,4 +151,24 @@ TEST(LocalSettings, IniValues)
     EXPECT_EQ(GetPrivateProfileIntA("System", "iHighlightColor", 99, other.c_str()), 99u);
     EXPECT_EQ(setup.WriteHighlightColor(other, true), 0);
     EXPECT_EQ(GetPrivateProfileIntA("System", "iHighlightColor", 99, other.c_str()), 11u);
+}
+
+TEST(LocalSettings, CursorFindAreaBecomesThePickAperture)
+{
+    SettingsSandbox sandbox;
+    const std::string ini = sandbox.Folder().File("LocalSettings.ini");
+    const int before = GetPickAperture();
+    const struct {
+        const char* value;
+        int aperture;
+    } cases[] = {{"20", 20}, {"1", 1}, {"998", 998}, {"0", 998}, {"999", 998}, {"-3", 998}};
+    for (const auto& c : cases) {
+        WritePrivateProfileStringA("Mouse", "iCursorFindArea", c.value, ini.c_str());
+        GetCadSystem().setup.ReadIniValues(ini);
+        EXPECT_EQ(GetPickAperture(), c.aperture) << c.value;
+    }
+    WritePrivateProfileStringA("Mouse", "iCursorFindArea", nullptr, ini.c_str());
+    GetCadSystem().setup.ReadIniValues(ini);
+    EXPECT_EQ(GetPickAperture(), 8) << "a missing key gives the default";
+    SetPickAperture(before);
 }

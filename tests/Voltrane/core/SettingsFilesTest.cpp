@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SettingsSandbox.h"
+#include "drawing/CadFileBackup.h"
 #include "core/SettingsFiles.h"
 
 namespace {
@@ -456,6 +457,49 @@ TEST(SettingsFiles, LocalSettingsReadAppliesRecordsAndIniValues)
     // iEpsMode missing: both digit counts start again.
     EXPECT_EQ(GetCadSystem().setup.iDigit_dEps, 5);
     EXPECT_EQ(GetCadSystem().setup.iDigit_dEpsAngle, 3);
+}
+
+// The backup manager starts again after a read with apply: a changed interval counts at once.
+TEST(SettingsFiles, LocalSettingsReadWithApplyRestartsTheBackupManager)
+{
+    class Clock : public CadFileBackupHost {
+    public:
+        int64_t now = 5000;
+        int passes = 0;
+        int64_t Now() override { return now; }
+        std::vector<Drawing> ModifiedDrawings() override { return {{nullptr, 1, ""}}; }
+        int WriteBackup(HWND, const std::string&) override { return 1; }
+        void StoreFileList() override { ++passes; }
+        int StockMode() override { return 0; }
+    } clock;
+    SettingsSandbox sandbox;
+    CreateDirectoryTree(sandbox.UserDir());
+    CCadFileBackup& backup = GetCadFileBackup();
+    backup.SetHost(&clock);
+    backup.SetBackupFolder(sandbox.Folder().Path());
+    LocalSettingsRecords records;
+    records.backup.bTimeBackup = 1;
+    records.backup.nBackupTimeSpanSec = 45;
+    const std::string path = sandbox.UserFile("LocalSettings.xml");
+    ASSERT_EQ(SaveLocalSettingsFile(path, records, nullptr), 0);
+    ASSERT_EQ(ReadLocalSettingsXml(true, path.c_str()), 0);
+    EXPECT_EQ(backup.Started(), 1);
+    clock.now += 44;
+    backup.CheckTimedBackup();
+    EXPECT_EQ(clock.passes, 0);
+    clock.now += 1;
+    backup.CheckTimedBackup();
+    EXPECT_EQ(clock.passes, 1) << "the interval of the file read";
+    // Without apply the manager is not touched.
+    records.backup.nBackupTimeSpanSec = 10;
+    ASSERT_EQ(SaveLocalSettingsFile(path, records, nullptr), 0);
+    ASSERT_EQ(ReadLocalSettingsXml(false, path.c_str()), 0);
+    clock.now += 10;
+    backup.CheckTimedBackup();
+    EXPECT_EQ(clock.passes, 1);
+    backup.End();
+    backup.SetHost(nullptr);
+    backup.SetBackupFolder("");
 }
 
 TEST(SettingsFiles, MissingLocalSettingsStillReadsTheIniValues)

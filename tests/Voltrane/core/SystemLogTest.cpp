@@ -200,7 +200,7 @@ TEST(SystemLog, OldLogsAreDeleted)
     const struct {
         int keepDays;
         bool oldKept;
-    } cases[] = {{0, false}, {-1, true}, {5, true}};
+    } cases[] = {{0, false}, {-1, true}, {5, true}, {200000, true}, {2147483647, true}};
     for (const auto& c : cases) {
         LogSandbox sandbox(1);
         SetSystemLogClock(nullptr);  // file ages are compared with the real clock

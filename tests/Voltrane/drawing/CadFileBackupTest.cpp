@@ -179,6 +179,39 @@ TEST_F(CadFileBackupTest, UntitledDrawingsStockUnderANewDrawingName)
 }
 
 // A crashed run: its offered backups exist, are reopened once, and no pass writes over them.
+// Settings read again during the run start the manager again: the new interval counts from
+// then on, and the run's own crash mark is not taken for a crash of an earlier run.
+TEST_F(CadFileBackupTest, StartingAgainDuringTheRunTakesOnlyTheNewInterval)
+{
+    const std::string ini = GetUserIniPath();
+    WritePrivateProfileStringA("System", "FatalError", "0", ini.c_str());
+    settings.bTimeBackup = 1;
+    settings.nBackupTimeSpanSec = 120;
+    backup.Start();
+    ASSERT_EQ(backup.CrashMode(), 0);
+    host.drawings = {{nullptr, 1, "C:\\d\\plan.tcf"}};
+    host.stockMode = 0;
+    host.now += 100;
+    backup.BackupModifiedDrawings();
+    ASSERT_EQ(host.written.size(), 1u);
+    ASSERT_TRUE(folder.Write("$0001_plan.tcf", "this run's backup"));
+
+    settings.nBackupTimeSpanSec = 30;
+    backup.Start();
+    EXPECT_EQ(backup.CrashMode(), 0);
+    EXPECT_TRUE(backup.OfferedFiles().empty());
+    EXPECT_EQ(folder.Read("$0001_plan.tcf"), "this run's backup") << "no purge inside the run";
+    const int passes = host.listsStored;
+    host.now += 29;
+    backup.CheckTimedBackup();
+    EXPECT_EQ(host.listsStored, passes);
+    host.now += 1;
+    backup.CheckTimedBackup();
+    EXPECT_EQ(host.listsStored, passes + 1) << "the new interval counts from the second start";
+    backup.End();
+    EXPECT_EQ(GetPrivateProfileIntA("System", "FatalError", -1, ini.c_str()), 0);
+}
+
 TEST_F(CadFileBackupTest, CrashedRunOffersItsExistingBackupsAndKeepsThem)
 {
     const std::string ini = GetUserIniPath();

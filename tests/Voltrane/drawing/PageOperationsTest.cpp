@@ -158,6 +158,25 @@ TEST_F(PageOperationsTest, PlacementOfAPageLivesInItsRecord)
     EXPECT_EQ(SetPagePlacement(9, reinterpret_cast<const int32_t*>(origin), &scale, &angle), 0) << "no page 9";
 }
 
+// Sizes on a page scale with the page's placement and the drawing scale of its own
+// information; page 0, a missing page and no drawing keep sizes as they are.
+TEST_F(PageOperationsTest, PageSizeFactorIsThePlacementScaleTimesThePageScale)
+{
+    ASSERT_EQ(AddPage(4, 0), 1);
+    const double origin[3] = {0, 0, 0};
+    double scale = 0.5, angle = 0.0;
+    ASSERT_EQ(SetPagePlacement(4, reinterpret_cast<const int32_t*>(origin), &scale, &angle), 1);
+    DbInfoRecord info;
+    ASSERT_EQ(GetPageDbInfo(4, &info), 1);
+    info.scale = 50;
+    ASSERT_EQ(SetPageDbInfo(4, &info), 1);
+    EXPECT_DOUBLE_EQ(PageSizeFactor(db(), 4), 25.0);
+    EXPECT_DOUBLE_EQ(PageSizeFactor(db(), 0), 1.0);
+    EXPECT_DOUBLE_EQ(PageSizeFactor(db(), 9), 1.0) << "no page 9";
+    EXPECT_DOUBLE_EQ(PageSizeFactor(db(), -1), 1.0);
+    EXPECT_DOUBLE_EQ(PageSizeFactor(nullptr, 4), 1.0);
+}
+
 TEST_F(PageOperationsTest, PageAddedUnderAParentTakesItsStylesButOnlyLayerZero)
 {
     ASSERT_EQ(AddPage(3, 0), 1);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "DravikDb.h"
 #include "EngineRecords.h"
@@ -251,6 +252,39 @@ TEST_F(InputScaleWindow, DrawingScaleComboShowsTheDrawingScaleDisabled)
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(GetInputScaleWindow(), kInputScaleInputCombo)));
     CloseInputScaleWindow();
     EXPECT_EQ(EnableInputScaleCombo(1), 0);
+}
+
+BOOL CALLBACK CountInputScaleWindow(HWND window, LPARAM counter)
+{
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (std::string(name) == "#inputscaledisp#") ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+
+// The windows of the input-scale class this thread has.
+int CountInputScaleWindows()
+{
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountInputScaleWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// With the feature switched off an open window does not count as active: opening again must
+// not make a second window and lose the first.
+TEST_F(InputScaleWindow, OpeningAgainWithTheFeatureOffKeepsOneWindow)
+{
+    ASSERT_EQ(HandleInputScaleMessage(1, 0), 1);
+    HWND first = GetInputScaleWindow();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(HandleInputScaleMessage(20, 0), 0);
+    EXPECT_EQ(HandleInputScaleMessage(1, 0), 1);
+    EXPECT_EQ(HandleInputScaleMessage(1, 0), 1);
+    EXPECT_EQ(GetInputScaleWindow(), first);
+    EXPECT_EQ(CountInputScaleWindows(), 1);
+    CloseInputScaleWindow();
+    EXPECT_EQ(CountInputScaleWindows(), 0);
+    EXPECT_FALSE(IsWindow(first));
 }
 
 TEST(HandleInputScaleMessage, UnknownSubCodesAnswerZero)

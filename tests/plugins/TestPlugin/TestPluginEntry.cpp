@@ -19,7 +19,7 @@
 //           "|File TEXT switch S" to the caption, S the host's answer to the file service's
 //           sub-code 3 (the second open switch) at that moment; returns 1.
 //   DdeClient SERVICE: see DdeCommands.cpp; PagesMake, PagesList: PageCommands.cpp.
-//   MarkLines, MarkPreview: PreviewCommands.cpp.
+//   MarkLines, MarkPreview: PreviewCommands.cpp. FamilyProbe: FamilyProbeCommand.cpp.
 //   other   returns -1 (the command did not run).
 #include <windows.h>
 
@@ -34,6 +34,7 @@
 #include "DdeCommands.h"
 #include "DrawingCommands.h"
 #include "ElementCommands.h"
+#include "FamilyProbeCommand.h"
 #include "HostServiceCommands.h"
 #include "KitDialogCommand.h"
 #include "PageCommands.h"
@@ -188,6 +189,7 @@ extern "C" int WINAPI StartCmd(HWND host, const char* commandText)
     if (int result = RunPageCommand(host, name); result != -2) return result;
     if (int result = RunPanelCommand(host, name); result != -2) return result;
     if (int result = RunPreviewCommand(host, name); result != -2) return result;
+    if (int result = RunFamilyProbeCommand(host, name); result != -2) return result;
     return -1;
 }
 
