@@ -51,6 +51,10 @@ TEST_F(DrawingWindowClose, APluginClosesTheNamedDrawingAndHearsWhetherOneWasClos
 {
     const std::string path = folder.File("named.tcf");
     ASSERT_TRUE(WriteDrawing(path, 2));
+    // The drawing that must stay open is a file's: an opening closes the untitled windows nobody
+    // touched.
+    const std::string other = folder.File("other.tcf");
+    ASSERT_TRUE(WriteDrawing(other, 1));
     CatalogueSwap catalogue{std::string("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
                                         "<LumbraCmd><CmdGroup>\n"
                                         "<Test><dir>%EXECDIR%</dir><data>\n"
@@ -58,15 +62,17 @@ TEST_F(DrawingWindowClose, APluginClosesTheNamedDrawingAndHearsWhetherOneWasClos
                                         "<item>Open;開く,5991,TestPlugin.dll /C:OpenFile ") +
                             path + "</item>\n<item>Close;閉じる,5992,TestPlugin.dll /C:CloseFile " + path +
                             "</item>\n<item>CloseOther;他を閉じる,5993,TestPlugin.dll /C:CloseFile " +
-                            folder.File("not-open.tcf") + "</item>\n</data></Test>\n</CmdGroup></LumbraCmd>\n"};
+                            folder.File("not-open.tcf") + "</item>\n<item>OpenOther;他を開く,5994,TestPlugin.dll /C:OpenFile " +
+                            other + "</item>\n</data></Test>\n</CmdGroup></LumbraCmd>\n"};
     ASSERT_TRUE(catalogue.Written());
     ASSERT_TRUE(program.Start());
     frame = program.WaitForWindow("Brisco001", 60000);
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(WaitUntilResponsive(frame, 30000));
 
-    HWND untitled = OpenEmptyDrawingWindow(frame);
-    ASSERT_NE(untitled, nullptr);
+    ASSERT_EQ(Run(5994, "OpenFile "), "OpenFile 1");
+    HWND kept = WindowOf(other);
+    ASSERT_NE(kept, nullptr) << "the other drawing did not open";
     ASSERT_EQ(Run(5991, "OpenFile "), "OpenFile 1");
     HWND named = WindowOf(path);
     ASSERT_NE(named, nullptr) << "the drawing did not open";
@@ -77,6 +83,6 @@ TEST_F(DrawingWindowClose, APluginClosesTheNamedDrawingAndHearsWhetherOneWasClos
 
     EXPECT_EQ(Run(5992, "CloseFile "), "CloseFile 1");
     EXPECT_FALSE(IsWindow(named)) << "the named drawing's window stayed";
-    EXPECT_TRUE(IsWindow(untitled)) << "another drawing's window closed";
+    EXPECT_TRUE(IsWindow(kept)) << "another drawing's window closed";
     EXPECT_EQ(DrawingWindowCount(frame), 1);
 }
