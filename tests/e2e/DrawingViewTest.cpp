@@ -1375,6 +1375,42 @@ TEST_F(DrawingViewTest, ServiceCommandsThatAskOpenTheirDialog)
     }
 }
 
+// The overview (1225) and the page layout of the view (1230) come and go with their command; so
+// does the loupe (1234) while a plug-in command waits for a point.
+TEST_F(DrawingViewTest, ServiceCommandsToggleTheOverviewThePageLayoutAndTheLoupe)
+{
+    HWND view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    PostMessageA(frame, WM_COMMAND, 1225, 0);
+    HWND overview = WaitForVisibleWindow("#LAYOUTVIEW#");
+    ASSERT_NE(overview, nullptr) << "no overview";
+    PostMessageA(frame, WM_COMMAND, 1225, 0);
+    for (DWORD start = GetTickCount(); IsWindowVisible(overview) && GetTickCount() - start < 10000;) Sleep(50);
+    EXPECT_FALSE(IsWindowVisible(overview)) << "the overview stays";
+
+    for (int layout : {1, 0}) {
+        SCOPED_TRACE(layout);
+        PostMessageA(frame, WM_COMMAND, 1230, 0);
+        PDBINFO block;
+        for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(50)) {
+            ASSERT_TRUE(ReadBlock(view, &block));
+            if (block.pageLayout == layout) break;
+        }
+        EXPECT_EQ(block.pageLayout, layout);
+    }
+
+    PostMessageA(frame, WM_CAD_RUN_COMMAND, 5994, 0);
+    ASSERT_TRUE(WaitForCaption(frame, "WaitPoint waiting", 10000)) << Caption(frame);
+    PostMessageA(frame, WM_COMMAND, 1234, 0);
+    HWND loupe = WaitForVisibleWindow("#ROUPEVIEW#");
+    ASSERT_NE(loupe, nullptr) << "no loupe";
+    PostMessageA(frame, WM_COMMAND, 1234, 0);
+    for (DWORD start = GetTickCount(); IsWindow(loupe) && IsWindowVisible(loupe) && GetTickCount() - start < 10000;)
+        Sleep(50);
+    EXPECT_FALSE(IsWindow(loupe) && IsWindowVisible(loupe)) << "the loupe stays";
+    Send(frame, WM_CAD_CANCEL_COMMAND);
+}
+
 // Tiling (1201) puts two drawing windows side by side; cascading (1200) stacks them again, each
 // a step further in.
 TEST_F(DrawingViewTest, ServiceCommandsTileAndCascadeTheDrawingWindows)

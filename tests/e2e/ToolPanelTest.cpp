@@ -164,6 +164,32 @@ TEST_F(ToolPanelEndToEnd, TheDrawingOpenedAtStartShowsItsPaperWithoutFurtherActi
     EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
 }
 
+// The snap presets (1215: any point, 1216: end points, 1217: all) show their word on the snap
+// buttons, bit 0x01 standing for its two bits 0x20 and 0x40, and the last reaches the settings
+// file at exit.
+TEST_F(ToolPanelEndToEnd, SnapPresetServiceCommandsShowTheirWordOnTheButtons)
+{
+    const struct {
+        int bit, id;
+    } buttons[] = {{0x01, 3402}, {0x02, 3403}, {0x02, 3407}, {0x04, 3404}, {0x08, 3405},
+                   {0x10, 3418}, {0x20, 3410}, {0x40, 3411}, {0x80, 3412}};
+    const struct {
+        WPARAM id;
+        int word;
+    } presets[] = {{1215, 0x08}, {1216, 0x60}, {1217, 0xFE}};
+    for (const auto& preset : presets) {
+        SCOPED_TRACE(preset.id);
+        PostMessageA(frame, WM_COMMAND, preset.id, 0);
+        for (const auto& b : buttons) {
+            HWND button = GetDlgItem(panel, b.id);
+            if (button == nullptr) continue;
+            EXPECT_TRUE(WaitForChecked(button, (preset.word & b.bit) ? 1 : 0, 10000)) << b.id;
+        }
+    }
+    EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
+    EXPECT_EQ(XmlElementText(settings.Current(), "LMsFg"), "254");
+}
+
 // Add layer (3315) over the drawing opened at start: OK adds the offered layer, so the next
 // opening offers another number; Cancel adds nothing.
 TEST_F(ToolPanelEndToEnd, AddLayerAddsTheOfferedLayerToTheActiveDrawing)
