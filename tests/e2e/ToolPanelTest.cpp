@@ -76,7 +76,7 @@ protected:
     // All four groups; the snap word 0x68: any point, end points, intersections; the pane layout
     // is not kept at exit.
     SettingsFileSwap settings{"LocalSettings.xml",
-                              {{"iStartOpenDlgFg", "1"}, {"ToolPanelDispMode", "15"}, {"LMsFg", "104"}, {"bWindowSz", "0"}}};
+                              {{"iStartOpenDlgFg", "1"}, {"ToolPanelDispMode", "15"}, {"LMsFg", "104"}, {"bWindowSz", "0"}, {"MsgFg", "0"}}};
     ProgramProcess program;  // ends before the settings file is put back
     HWND frame = nullptr;
     HWND panel = nullptr;
@@ -166,8 +166,8 @@ TEST_F(ToolPanelEndToEnd, TheDrawingOpenedAtStartShowsItsPaperWithoutFurtherActi
 
 // The snap presets (1215: any point, 1216: end points, 1217: all) show their word on the snap
 // buttons, bit 0x01 standing for its two bits 0x20 and 0x40, and the last reaches the settings
-// file at exit.
-TEST_F(ToolPanelEndToEnd, SnapPresetServiceCommandsShowTheirWordOnTheButtons)
+// file at exit, as does the message-bar mode the status bar's switch (1302) turned on.
+TEST_F(ToolPanelEndToEnd, SnapPresetsAndTheMessageModeReachTheButtonsAndTheSettingsFile)
 {
     const struct {
         int bit, id;
@@ -186,8 +186,11 @@ TEST_F(ToolPanelEndToEnd, SnapPresetServiceCommandsShowTheirWordOnTheButtons)
             EXPECT_TRUE(WaitForChecked(button, (preset.word & b.bit) ? 1 : 0, 10000)) << b.id;
         }
     }
+    PostMessageA(frame, WM_COMMAND, 1302, 0);
+    EXPECT_TRUE(WaitUntilResponsive(frame, 10000));
     EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
     EXPECT_EQ(XmlElementText(settings.Current(), "LMsFg"), "254");
+    EXPECT_EQ(XmlElementText(settings.Current(), "MsgFg"), "1");
 }
 
 // Add layer (3315) over the drawing opened at start: OK adds the offered layer, so the next
