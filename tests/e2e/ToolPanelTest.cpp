@@ -10,6 +10,7 @@
 #include "CatalogueSwap.h"
 #include "CommandIds.h"
 #include "DrawingWindows.h"
+#include "HostMessages.h"
 #include "PointerInput.h"
 #include "ProgramProcess.h"
 #include "UserSettingsFiles.h"
@@ -191,6 +192,25 @@ TEST_F(ToolPanelEndToEnd, SnapPresetsAndTheMessageModeReachTheButtonsAndTheSetti
     EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
     EXPECT_EQ(XmlElementText(settings.Current(), "LMsFg"), "254");
     EXPECT_EQ(XmlElementText(settings.Current(), "MsgFg"), "1");
+}
+
+// The grid centre command (1350) waits for a point in the drawing: the click there switches the
+// grid button on.
+TEST_F(ToolPanelEndToEnd, GridCentreCommandTakesTheClickAndSwitchesTheGridOn)
+{
+    for (DWORD start = GetTickCount(); DrawingWindowCount(frame) < 1 && GetTickCount() - start < 30000; Sleep(100)) {
+    }
+    HWND view = reinterpret_cast<HWND>(SendToProgram(frame, WM_CAD_ACTIVE_VIEW));
+    ASSERT_NE(view, nullptr) << "iStartOpenDlgFg opens an empty drawing";
+    HWND grid = GetDlgItem(panel, 3516);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(WaitForChecked(grid, 0, 10000)) << "the grid starts off";
+    PostMessageA(frame, WM_COMMAND, 1350, 0);
+    ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
+    EXPECT_EQ(GetWindowLongA(grid, 4), 0) << "the grid waits for the click";
+    ASSERT_TRUE(ClickWindowAt(view, CentreOf(view)));
+    EXPECT_TRUE(WaitForChecked(grid, 1, 10000));
+    EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
 }
 
 // Add layer (3315) over the drawing opened at start: OK adds the offered layer, so the next
