@@ -44,6 +44,7 @@ std::string Catalogue(const char* lastClosed)
     "<item>SavedOnClose;終了保存,6201,TestPlugin.dll /C:Record saved-on-close</item>\n"
     "<item>MarkLines;線千本,5991,TestPlugin.dll /C:MarkLines</item>\n"
     "<item>MarkPreview;移動表示,5992,TestPlugin.dll /C:MarkPreview</item>\n"
+    "<item>TakeMark;マーク取得,6203,TestPlugin.dll /C:TakeMark</item>\n"
     "<item>LastClosed;最終,6202,TestPlugin.dll /C:") + lastClosed + "</item>\n"
     "</data></Test>\n"
     "</CmdGroup></LumbraCmd>\n";
@@ -1485,6 +1486,31 @@ TEST_F(DrawingViewTest, ElementEraseDeletesTheClickedElement)
     EXPECT_TRUE(WaitForColour(view, mapping.ToClient(0, 50), kMagenta, &seen)) << "circle pixel " << seen;
     PostMessageA(frame, WM_COMMAND, 1211, 0);
     EXPECT_TRUE(WaitUntilResponsive(frame, 10000));
+}
+
+// Box selection (1235) keeps the elements inside the two clicked corners, the line and not the
+// circle, as the mark the next command takes; escape ends it with the mark kept.
+TEST_F(DrawingViewTest, BoxSelectionKeepsTheElementsInsideForTheNextCommand)
+{
+    HWND view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(AddLineAndCircle()) << Caption(frame);
+    ViewMapping mapping;
+    ASSERT_TRUE(ReadMapping(view, &mapping));
+    PostMessageA(frame, WM_COMMAND, 1235, 0);
+    ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
+    // Around the line from (-100, 0) to (100, 0); the circle of radius 50 reaches beyond.
+    const POINT corners[2] = {mapping.ToClient(-110, 10), mapping.ToClient(110, -10)};
+    SetForegroundWindow(frame);
+    for (const POINT& corner : corners) {
+        ClickInView(view, corner);
+        ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
+    }
+    PostMessageA(frame, WM_COMMAND, 1211, 0);
+    ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
+    PostMessageA(frame, WM_COMMAND, 6203, 0);
+    const std::string taken = WaitForCaptionStarting(frame, "TakeMark ");
+    EXPECT_EQ(taken, "TakeMark 1");
 }
 
 // While a plug-in command waits for a point: the midpoint (1332) of two clicks reaches it as a

@@ -12,6 +12,8 @@
 //              top-left corner of the screen. Then the command waits as WaitPoint does with
 //              moves reported, its label "MarkPreview moved M" saying whether the cursor moved
 //              during the preview (1) or not (0); the mark is destroyed when the wait ends.
+// TakeMark     takes the element mark the host kept (2605) and reads "TakeMark N" with the
+//              number of its elements, or "TakeMark none"; the mark is destroyed.
 #include "PreviewCommands.h"
 
 #include <cstdio>
@@ -157,6 +159,18 @@ int MarkPreview(HWND host)
     return result;
 }
 
+int TakeMark(HWND host)
+{
+    void* mark = reinterpret_cast<void*>(SendMessageA(host, WM_CAD_TAKE_MARK, 0, 0));
+    char label[64] = "TakeMark none";
+    if (mark != nullptr) {
+        std::snprintf(label, sizeof label, "TakeMark %d", ZUriGetMarkNum(mark));
+        ZUriDestroyMark(mark);
+    }
+    SetWindowTextA(host, label);
+    return 1;
+}
+
 }  // namespace
 
 int RunPreviewCommand(HWND host, const char* name)
@@ -164,5 +178,6 @@ int RunPreviewCommand(HWND host, const char* name)
     if (name == nullptr) return -2;
     if (Is(name, "MarkLines")) return MarkLines(host);
     if (Is(name, "MarkPreview")) return MarkPreview(host);
+    if (Is(name, "TakeMark")) return TakeMark(host);
     return -2;
 }
