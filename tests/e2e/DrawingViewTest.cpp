@@ -1413,8 +1413,8 @@ TEST_F(DrawingViewTest, ServiceCommandsToggleTheOverviewThePageLayoutAndTheLoupe
 }
 
 // Tiling (1201) puts two drawing windows side by side; cascading (1200) stacks them again, each
-// a step further in.
-TEST_F(DrawingViewTest, ServiceCommandsTileAndCascadeTheDrawingWindows)
+// a step further in; the layout command (1303) gives the drawing area its place in the frame back.
+TEST_F(DrawingViewTest, ServiceCommandsArrangeTheDrawingWindowsAndTheFrame)
 {
     HWND first = ChildFrameOf(OpenDrawing());
     HWND second = ChildFrameOf(OpenDrawing());
@@ -1439,6 +1439,17 @@ TEST_F(DrawingViewTest, ServiceCommandsTileAndCascadeTheDrawingWindows)
     EXPECT_TRUE(overlap()) << "cascaded";
     EXPECT_NE(a.left, b.left);
     EXPECT_NE(a.top, b.top);
+
+    HWND area = GetParent(first);
+    RECT laidOut, now;
+    GetWindowRect(area, &laidOut);
+    ASSERT_TRUE(SetWindowPos(area, nullptr, 0, 0, 60, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
+    PostMessageA(frame, WM_COMMAND, 1303, 0);
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(50)) {
+        GetWindowRect(area, &now);
+        if (EqualRect(&now, &laidOut)) break;
+    }
+    EXPECT_TRUE(EqualRect(&now, &laidOut)) << now.right - now.left << "x" << now.bottom - now.top;
 }
 
 // Undo (1209) takes the plug-in's line and circle back out of the drawing and redo (1208) puts
