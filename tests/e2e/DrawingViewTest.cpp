@@ -44,7 +44,7 @@ std::string Catalogue(const char* lastClosed)
     "<item>SavedOnClose;終了保存,6201,TestPlugin.dll /C:Record saved-on-close</item>\n"
     "<item>MarkLines;線千本,5991,TestPlugin.dll /C:MarkLines</item>\n"
     "<item>MarkPreview;移動表示,5992,TestPlugin.dll /C:MarkPreview</item>\n"
-    "<item>TakeMark;マーク取得,6203,TestPlugin.dll /C:TakeMark</item>\n"
+    "<item>TakeMark;マーク取得,5988,TestPlugin.dll /C:TakeMark</item>\n"
     "<item>LastClosed;最終,6202,TestPlugin.dll /C:") + lastClosed + "</item>\n"
     "</data></Test>\n"
     "</CmdGroup></LumbraCmd>\n";
@@ -1519,13 +1519,31 @@ TEST_F(DrawingViewTest, BoxSelectionKeepsTheElementsInsideForTheNextCommand)
     }
     PostMessageA(frame, WM_COMMAND, 1211, 0);
     ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
-    PostMessageA(frame, WM_COMMAND, 6203, 0);
+    PostMessageA(frame, WM_COMMAND, 5988, 0);
     const std::string taken = WaitForCaptionStarting(frame, "TakeMark ");
     EXPECT_EQ(taken, "TakeMark 1");
 }
 
-// While a plug-in command waits for a point: the midpoint (1332) of two clicks reaches it as a
-// snapped point, and the state-save request (1306) reaches it as its own answer.
+BOOL CALLBACK FindToolPanel(HWND window, LPARAM lParam)
+{
+    char name[32] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (std::string(name) != "ToolPanel") return TRUE;
+    *reinterpret_cast<HWND*>(lParam) = window;
+    return FALSE;
+}
+
+// The tool panel's button of the given id among the frame's descendants, or null.
+HWND ToolPanelButton(HWND frame, int id)
+{
+    HWND panel = nullptr;
+    EnumChildWindows(frame, FindToolPanel, reinterpret_cast<LPARAM>(&panel));
+    return panel != nullptr ? GetDlgItem(panel, id) : nullptr;
+}
+
+// While a plug-in command waits for a point: the state-save request (1306) reaches it as its own
+// answer, and the midpoint (1332, started by the tool panel's button as a user does) of two
+// clicks reaches it as a snapped point.
 TEST_F(DrawingViewTest, MidpointAndStateSaveReachTheWaitingCommand)
 {
     HWND view = OpenDrawing();
@@ -1535,7 +1553,13 @@ TEST_F(DrawingViewTest, MidpointAndStateSaveReachTheWaitingCommand)
     PostMessageA(frame, WM_CAD_RUN_COMMAND, 5994, 0);
     ASSERT_TRUE(WaitForCaption(frame, "WaitPoint waiting", 10000)) << Caption(frame);
 
-    PostMessageA(frame, WM_COMMAND, 1332, 0);
+    PostMessageA(frame, WM_COMMAND, 1306, 0);
+    const std::string saved = WaitForCaptionStarting(frame, "WaitPoint point 0x200000 ");
+    EXPECT_EQ(saved.rfind("WaitPoint point 0x200000 ", 0), 0u) << saved;
+
+    HWND button = ToolPanelButton(frame, 3999);
+    ASSERT_NE(button, nullptr) << "no midpoint button on the tool panel";
+    PostMessageA(GetParent(button), WM_COMMAND, 3999, reinterpret_cast<LPARAM>(button));
     ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
     const POINT clicks[2] = {{mapping.centreX - 80, mapping.centreY + 40}, {mapping.centreX + 40, mapping.centreY - 20}};
     SetForegroundWindow(frame);
@@ -1543,7 +1567,7 @@ TEST_F(DrawingViewTest, MidpointAndStateSaveReachTheWaitingCommand)
         ClickInView(view, click);
         ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
     }
-    const std::string caption = WaitForCaptionStarting(frame, "WaitPoint point ");
+    const std::string caption = WaitForCaptionStarting(frame, "WaitPoint point 0x200 ");
     unsigned long code = 0;
     double x = 0, y = 0;
     ASSERT_EQ(std::sscanf(caption.c_str(), "WaitPoint point 0x%lx %lf,%lf", &code, &x, &y), 3) << caption;
@@ -1555,10 +1579,6 @@ TEST_F(DrawingViewTest, MidpointAndStateSaveReachTheWaitingCommand)
     const double slack = 4 * std::fabs(x2 - x1) / 120;
     EXPECT_NEAR(x, (x1 + x2) / 2, slack) << caption;
     EXPECT_NEAR(y, (y1 + y2) / 2, slack) << caption;
-
-    PostMessageA(frame, WM_COMMAND, 1306, 0);
-    const std::string saved = WaitForCaptionStarting(frame, "WaitPoint point 0x200000 ");
-    EXPECT_EQ(saved.rfind("WaitPoint point 0x200000 ", 0), 0u) << saved;
     PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 1);
     Send(frame, WM_CAD_CANCEL_COMMAND);
 }
