@@ -1499,29 +1499,36 @@ TEST_F(DrawingViewTest, ElementEraseDeletesTheClickedElement)
     EXPECT_TRUE(WaitUntilResponsive(frame, 10000));
 }
 
-// Box selection (1235) keeps the elements inside the two clicked corners, the line and not the
-// circle, as the mark the next command takes; escape ends it with the mark kept.
-TEST_F(DrawingViewTest, BoxSelectionKeepsTheElementsInsideForTheNextCommand)
+// Box selection (1235) inside a plug-in command's wait keeps the elements the box of the two
+// clicked corners takes in, the line's left end and not the circle, as the mark the command takes
+// once a right-click menu pick (1260) ends the selection and answers the command's wait.
+TEST_F(DrawingViewTest, BoxSelectionKeepsWhatTheBoxTakesInForTheWaitingCommand)
 {
     HWND view = OpenDrawing();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(AddLineAndCircle()) << Caption(frame);
     ViewMapping mapping;
     ASSERT_TRUE(ReadMapping(view, &mapping));
+    PostMessageA(frame, WM_CAD_RUN_COMMAND, 5988, 0);
+    ASSERT_TRUE(WaitForCaption(frame, "TakeMark waiting", 10000)) << Caption(frame);
     PostMessageA(frame, WM_COMMAND, 1235, 0);
     ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
-    // Around the line from (-100, 0) to (100, 0); the circle of radius 50 reaches beyond.
-    const POINT corners[2] = {mapping.ToClient(-110, 10), mapping.ToClient(110, -10)};
+    // Across the left end of the line from (-100, 0) to (100, 0) and clear of the circle of
+    // radius 50 round the origin, the corners far from every point a snap could take them to.
+    const POINT corners[2] = {mapping.ToClient(-170, 40), mapping.ToClient(-70, -40)};
     SetForegroundWindow(frame);
+    // The pointer settles before each click: the second corner's wait reports moves, and a late
+    // report of the move to the corner would answer it in place of the click.
     for (const POINT& corner : corners) {
-        ClickInView(view, corner);
+        POINT screen = corner;
+        ClientToScreen(view, &screen);
+        ASSERT_TRUE(ClickWindowAt(view, screen));
         ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
     }
-    PostMessageA(frame, WM_COMMAND, 1211, 0);
-    ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
-    PostMessageA(frame, WM_COMMAND, 5988, 0);
-    const std::string taken = WaitForCaptionStarting(frame, "TakeMark ");
-    EXPECT_EQ(taken, "TakeMark 1");
+    EXPECT_EQ(Caption(frame), "TakeMark waiting") << "the selection answers nothing itself";
+    PostMessageA(frame, WM_COMMAND, 1260, 0);
+    const std::string taken = WaitForCaptionStarting(frame, "TakeMark 0x");
+    EXPECT_EQ(taken, "TakeMark 0x2000 1");
 }
 
 BOOL CALLBACK FindToolPanel(HWND window, LPARAM lParam)
