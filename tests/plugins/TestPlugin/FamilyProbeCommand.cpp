@@ -16,6 +16,7 @@
 #include "EngineRecords.h"
 #include "HostMessages.h"
 #include "HostRecords.h"
+#include "NullRecordRequests.h"
 
 namespace {
 
@@ -187,26 +188,8 @@ void ProbePanelsAndSettings(HWND host, Report& report)
 
 void ProbeNullRecords(HWND host, Report& report)
 {
-    const struct {
-        UINT message;
-        WPARAM wParam;
-    } requests[] = {
-        {WM_CAD_GET_VIEW_SETTINGS, 0},  {WM_CAD_SET_VIEW_SETTINGS, 0},   {WM_CAD_DRAW_ELEMENT, 0},
-        {WM_CAD_ZOOM_TO_AREA, 0},       {WM_CAD_GET_COLOR_TABLE, 100},   {WM_CAD_DRAWING_NAME, 0},
-        {WM_CAD_DRAWING_NAME, 1},       {WM_CAD_READ_ELEMENT, 0},        {WM_CAD_FILE_SERVICE, 5},
-        {WM_CADDB_GET_DB_INFO, 0},      {WM_CADDB_SET_DB_INFO, 0},       {WM_CADDB_GET_LAYER_INFO, 0},
-        {WM_CADDB_SET_LAYER_INFO, 0},   {WM_CADDB_GET_LAYER_NAME, 1},    {WM_CADDB_SET_LAYER_NAME, 0},
-        {WM_CADDB_SET_LAYER_TABLE, 0},  {WM_CADDB_VIEW_UNDO, 0},         {WM_CADDB_RESET_DB, 0},
-        {WM_CADDB_WINDOW_DB, 0},        {WM_CADPAGE, CADPAGE_GET_STATE},
-        {WM_CADPAGE, CADPAGE_GET_VISIBLE_AREA}, {WM_CADPAGE, CADPAGE_ZOOM_TO_AREA},
-        {WM_CADPAGE, CADPAGE_COPY_PARAMS}, {WM_CADPAGE, CADPAGE_GET_PAGE_WORD1},
-        {WM_CADCFG_READ, 0},            {WM_CADCFG_WRITE, 0},            {WM_CADCFG_FILE_PATH, 0},
-        {WM_CADCFG_READ_SECTION, 0},    {WM_CADCFG_READ_CMDINI, 0},      {WM_CADCFG_WRITE_CMDINI, 0},
-        {WM_CADCFG_GET_PROFILE_STRING, 0}, {WM_CADCFG_WRITE_PROFILE_STRING, 0},
-        {WM_CAD_FONT_SERVICE, 21},
-    };
     std::string answered;
-    for (const auto& r : requests) {
+    for (const NullRecordRequest& r : kNullRecordRequests) {
         if (Send(host, r.message, r.wParam, 0) == 0) continue;
         answered += (answered.empty() ? "" : ",") + std::to_string(r.message) + "/" + std::to_string(r.wParam);
     }
