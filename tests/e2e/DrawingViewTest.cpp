@@ -44,6 +44,7 @@ std::string Catalogue(const char* lastClosed)
     "<item>SavedOnClose;終了保存,6201,TestPlugin.dll /C:Record saved-on-close</item>\n"
     "<item>MarkLines;線千本,5991,TestPlugin.dll /C:MarkLines</item>\n"
     "<item>MarkPreview;移動表示,5992,TestPlugin.dll /C:MarkPreview</item>\n"
+    "<item>TakeMark;マーク取得,5988,TestPlugin.dll /C:TakeMark</item>\n"
     "<item>LastClosed;最終,6202,TestPlugin.dll /C:") + lastClosed + "</item>\n"
     "</data></Test>\n"
     "</CmdGroup></LumbraCmd>\n";
@@ -1316,6 +1317,277 @@ TEST_F(DrawingViewTest, AttributeGetTakesTheClickedElementsColour)
     EXPECT_EQ(block.colour, 2);
     PostMessageA(frame, WM_COMMAND, 1211, 0);
     EXPECT_TRUE(WaitUntilResponsive(frame, 10000));
+}
+
+}  // namespace
+
+namespace {
+
+// Waits until the drawing of the view holds count elements (ten seconds at most); the last count
+// read, or -1 when the block could not be read.
+int WaitForElementCount(const ProgramProcess& program, HWND view, int count)
+{
+    int seen = -1;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(50)) {
+        PDBINFO block;
+        if (!ReadViewBlock(program.ProcessId(), view, &block)) return -1;
+        seen = DrawingElementCount(program.ProcessId(), block);
+        if (seen == count) break;
+    }
+    return seen;
+}
+
+// The window's caption once it starts with prefix (ten seconds at most); the last caption read.
+std::string WaitForCaptionStarting(HWND window, const std::string& prefix)
+{
+    std::string caption;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(50)) {
+        caption = Caption(window);
+        if (caption.rfind(prefix, 0) == 0) break;
+    }
+    return caption;
+}
+
+// The service commands that ask the user open their dialog on the open drawing: the settings
+// sheet (1229), the toolbar settings (1337), the memo deletion of a drawing without memo (1311)
+// and the grid button of the tool panel (1351), which asks for the grid first.
+TEST_F(DrawingViewTest, ServiceCommandsThatAskOpenTheirDialog)
+{
+    ASSERT_NE(OpenDrawing(), nullptr);
+    const struct {
+        WPARAM id;
+        const char* caption;
+        const char* text;
+    } cases[] = {
+        {1229, "環境設定", ""},
+        {1337, "ツールバー設定", ""},
+        {1311, "確認", "この図面にメモ情報は含まれていません"},
+        {1351, "グリッドの設定 指定後 [OK] ｸﾘｯｸしてください。", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        PostMessageA(frame, WM_COMMAND, c.id, 0);
+        HWND box = WaitForDialog(program, c.caption, 10000);
+        ASSERT_NE(box, nullptr) << "no dialog " << c.caption;
+        EXPECT_NE(StaticTexts(box).find(c.text), std::string::npos) << StaticTexts(box);
+        PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(WaitUntilGone(box));
+        EXPECT_TRUE(WaitUntilResponsive(frame, 10000));
+    }
+}
+
+// The overview (1225) and the page layout of the view (1230) come and go with their command; so
+// does the loupe (1234) while a plug-in command waits for a point.
+TEST_F(DrawingViewTest, ServiceCommandsToggleTheOverviewThePageLayoutAndTheLoupe)
+{
+    HWND view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    PostMessageA(frame, WM_COMMAND, 1225, 0);
+    HWND overview = WaitForVisibleWindow("#LAYOUTVIEW#");
+    ASSERT_NE(overview, nullptr) << "no overview";
+    PostMessageA(frame, WM_COMMAND, 1225, 0);
+    for (DWORD start = GetTickCount(); IsWindowVisible(overview) && GetTickCount() - start < 10000;) Sleep(50);
+    EXPECT_FALSE(IsWindowVisible(overview)) << "the overview stays";
+
+    for (int layout : {1, 0}) {
+        SCOPED_TRACE(layout);
+        PostMessageA(frame, WM_COMMAND, 1230, 0);
+        PDBINFO block;
+        for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(50)) {
+            ASSERT_TRUE(ReadBlock(view, &block));
+            if (block.pageLayout == layout) break;
+        }
+        EXPECT_EQ(block.pageLayout, layout);
+    }
+
+    PostMessageA(frame, WM_CAD_RUN_COMMAND, 5994, 0);
+    ASSERT_TRUE(WaitForCaption(frame, "WaitPoint waiting", 10000)) << Caption(frame);
+    PostMessageA(frame, WM_COMMAND, 1234, 0);
+    HWND loupe = WaitForVisibleWindow("#ROUPEVIEW#");
+    ASSERT_NE(loupe, nullptr) << "no loupe";
+    PostMessageA(frame, WM_COMMAND, 1234, 0);
+    for (DWORD start = GetTickCount(); IsWindow(loupe) && IsWindowVisible(loupe) && GetTickCount() - start < 10000;)
+        Sleep(50);
+    EXPECT_FALSE(IsWindow(loupe) && IsWindowVisible(loupe)) << "the loupe stays";
+    Send(frame, WM_CAD_CANCEL_COMMAND);
+}
+
+// Tiling (1201) puts two drawing windows side by side; cascading (1200) stacks them again, each
+// a step further in; the layout command (1303) gives the drawing area its place in the frame back.
+TEST_F(DrawingViewTest, ServiceCommandsArrangeTheDrawingWindowsAndTheFrame)
+{
+    HWND first = ChildFrameOf(OpenDrawing());
+    HWND second = ChildFrameOf(OpenDrawing());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first, second);
+    const auto overlap = [&] {
+        RECT a, b, both;
+        GetWindowRect(first, &a);
+        GetWindowRect(second, &b);
+        return IntersectRect(&both, &a, &b) != 0;
+    };
+    PostMessageA(frame, WM_COMMAND, 1201, 0);
+    for (DWORD start = GetTickCount(); overlap() && GetTickCount() - start < 10000;) Sleep(50);
+    EXPECT_FALSE(overlap()) << "tiled";
+
+    PostMessageA(frame, WM_COMMAND, 1200, 0);
+    for (DWORD start = GetTickCount(); !overlap() && GetTickCount() - start < 10000;) Sleep(50);
+    RECT a, b;
+    GetWindowRect(first, &a);
+    GetWindowRect(second, &b);
+    EXPECT_TRUE(overlap()) << "cascaded";
+    EXPECT_NE(a.left, b.left);
+    EXPECT_NE(a.top, b.top);
+
+    HWND area = GetParent(first);
+    RECT laidOut, now;
+    GetWindowRect(area, &laidOut);
+    ASSERT_TRUE(SetWindowPos(area, nullptr, 0, 0, 60, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
+    PostMessageA(frame, WM_COMMAND, 1303, 0);
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(50)) {
+        GetWindowRect(area, &now);
+        if (EqualRect(&now, &laidOut)) break;
+    }
+    EXPECT_TRUE(EqualRect(&now, &laidOut)) << now.right - now.left << "x" << now.bottom - now.top;
+}
+
+// Undo (1209) takes the plug-in's line and circle back out of the drawing and redo (1208) puts
+// them in again; the refit (1204) brings the view from the zoom to all (1334) back to the paper.
+TEST_F(DrawingViewTest, ServiceCommandsUndoRedoAndRefitTheDrawing)
+{
+    HWND view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    ViewMapping paper;
+    ASSERT_TRUE(ReadMapping(view, &paper));
+    ASSERT_TRUE(AddLineAndCircle()) << Caption(frame);
+    ASSERT_EQ(WaitForElementCount(program, view, 2), 2);
+    PostMessageA(frame, WM_COMMAND, 1209, 0);
+    EXPECT_EQ(WaitForElementCount(program, view, 0), 0) << "undone";
+    PostMessageA(frame, WM_COMMAND, 1208, 0);
+    EXPECT_EQ(WaitForElementCount(program, view, 2), 2) << "redone";
+
+    PostMessageA(frame, WM_COMMAND, 1334, 0);
+    ViewMapping all;
+    ASSERT_TRUE(WaitForScaleChange(view, paper.mode.scale, &all));
+    PostMessageA(frame, WM_COMMAND, 1204, 0);
+    ViewMapping refitted;
+    ASSERT_TRUE(WaitForScaleChange(view, all.mode.scale, &refitted));
+    EXPECT_DOUBLE_EQ(refitted.mode.scale, paper.mode.scale);
+    EXPECT_DOUBLE_EQ(refitted.mode.offsetX, paper.mode.offsetX);
+    EXPECT_DOUBLE_EQ(refitted.mode.offsetY, paper.mode.offsetY);
+}
+
+// Element erase (1336) deletes the element clicked, the line, and waits for the next one until
+// escape; the circle stays.
+TEST_F(DrawingViewTest, ElementEraseDeletesTheClickedElement)
+{
+    HWND view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(AddLineAndCircle()) << Caption(frame);
+    ASSERT_EQ(WaitForElementCount(program, view, 2), 2);
+    ViewMapping mapping;
+    ASSERT_TRUE(ReadMapping(view, &mapping));
+    PostMessageA(frame, WM_COMMAND, 1336, 0);
+    ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
+    SetForegroundWindow(frame);
+    ClickInView(view, mapping.ToClient(-85, 0));
+    EXPECT_EQ(WaitForElementCount(program, view, 1), 1);
+    std::string seen;
+    EXPECT_TRUE(WaitForColour(view, mapping.ToClient(0, 50), kMagenta, &seen)) << "circle pixel " << seen;
+    PostMessageA(frame, WM_COMMAND, 1211, 0);
+    EXPECT_TRUE(WaitUntilResponsive(frame, 10000));
+}
+
+// Box selection (1235) inside a plug-in command's wait keeps the elements the box of the two
+// clicked corners takes in, the line's left end and not the circle, as the mark the command takes
+// once a right-click menu pick (1260) ends the selection and answers the command's wait.
+TEST_F(DrawingViewTest, BoxSelectionKeepsWhatTheBoxTakesInForTheWaitingCommand)
+{
+    HWND view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(AddLineAndCircle()) << Caption(frame);
+    ViewMapping mapping;
+    ASSERT_TRUE(ReadMapping(view, &mapping));
+    PostMessageA(frame, WM_CAD_RUN_COMMAND, 5988, 0);
+    ASSERT_TRUE(WaitForCaption(frame, "TakeMark waiting", 10000)) << Caption(frame);
+    PostMessageA(frame, WM_COMMAND, 1235, 0);
+    ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
+    // Across the left end of the line from (-100, 0) to (100, 0) and clear of the circle of
+    // radius 50 round the origin, the corners far from every point a snap could take them to.
+    const POINT corners[2] = {mapping.ToClient(-170, 40), mapping.ToClient(-70, -40)};
+    SetForegroundWindow(frame);
+    // The pointer settles before each click: the second corner's wait reports moves, and a late
+    // report of the move to the corner would answer it in place of the click.
+    for (const POINT& corner : corners) {
+        POINT screen = corner;
+        ClientToScreen(view, &screen);
+        ASSERT_TRUE(ClickWindowAt(view, screen));
+        ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
+    }
+    EXPECT_EQ(Caption(frame), "TakeMark waiting") << "the selection answers nothing itself";
+    PostMessageA(frame, WM_COMMAND, 1260, 0);
+    const std::string taken = WaitForCaptionStarting(frame, "TakeMark 0x");
+    EXPECT_EQ(taken, "TakeMark 0x2000 1");
+}
+
+BOOL CALLBACK FindToolPanel(HWND window, LPARAM lParam)
+{
+    char name[32] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (std::string(name) != "ToolPanel") return TRUE;
+    *reinterpret_cast<HWND*>(lParam) = window;
+    return FALSE;
+}
+
+// The tool panel's button of the given id among the frame's descendants, or null.
+HWND ToolPanelButton(HWND frame, int id)
+{
+    HWND panel = nullptr;
+    EnumChildWindows(frame, FindToolPanel, reinterpret_cast<LPARAM>(&panel));
+    return panel != nullptr ? GetDlgItem(panel, id) : nullptr;
+}
+
+// While a plug-in command waits for a point: the state-save request (1306) reaches it as its own
+// answer, and the midpoint (1332, started by the tool panel's button as a user does) of two
+// clicks reaches it as a snapped point.
+TEST_F(DrawingViewTest, MidpointAndStateSaveReachTheWaitingCommand)
+{
+    HWND view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    ViewMapping mapping;
+    ASSERT_TRUE(ReadMapping(view, &mapping));
+    PostMessageA(frame, WM_CAD_RUN_COMMAND, 5994, 0);
+    ASSERT_TRUE(WaitForCaption(frame, "WaitPoint waiting", 10000)) << Caption(frame);
+
+    PostMessageA(frame, WM_COMMAND, 1306, 0);
+    const std::string saved = WaitForCaptionStarting(frame, "WaitPoint point 0x200000 ");
+    EXPECT_EQ(saved.rfind("WaitPoint point 0x200000 ", 0), 0u) << saved;
+
+    HWND button = ToolPanelButton(frame, 3999);
+    ASSERT_NE(button, nullptr) << "no midpoint button on the tool panel";
+    PostMessageA(GetParent(button), WM_COMMAND, 3999, reinterpret_cast<LPARAM>(button));
+    ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
+    const POINT clicks[2] = {{mapping.centreX - 80, mapping.centreY + 40}, {mapping.centreX + 40, mapping.centreY - 20}};
+    SetForegroundWindow(frame);
+    for (const POINT& click : clicks) {
+        ClickInView(view, click);
+        ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
+    }
+    const std::string caption = WaitForCaptionStarting(frame, "WaitPoint point 0x200 ");
+    unsigned long code = 0;
+    double x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(caption.c_str(), "WaitPoint point 0x%lx %lf,%lf", &code, &x, &y), 3) << caption;
+    EXPECT_EQ(code, 0x200u) << caption;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    mapping.ToWorld(clicks[0], &x1, &y1);
+    mapping.ToWorld(clicks[1], &x2, &y2);
+    // The snap search may pull a click to the grid: the midpoint within a few pixels.
+    const double slack = 4 * std::fabs(x2 - x1) / 120;
+    EXPECT_NEAR(x, (x1 + x2) / 2, slack) << caption;
+    EXPECT_NEAR(y, (y1 + y2) / 2, slack) << caption;
+    PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 1);
+    Send(frame, WM_CAD_CANCEL_COMMAND);
 }
 
 }  // namespace

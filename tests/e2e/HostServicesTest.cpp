@@ -160,6 +160,7 @@ TEST_F(HostServicesTest, FamiliesAnswerAndTheForcedSaveWritesTheNamedDrawing)
     GetProgramFolder(programFolder, sizeof programFolder);
     WritePrivateProfileStringA("FamilyProbe", nullptr, nullptr, (std::string(programFolder) + "Voltrane.ini").c_str());
     EXPECT_EQ(value("window-db-is-active"), "1");
+    EXPECT_EQ(value("null-records"), "none") << "requests without their record answer 0";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "CatalogueSwap.h"
 #include "CommandIds.h"
 #include "DrawingWindows.h"
+#include "HostMessages.h"
 #include "PointerInput.h"
 #include "ProgramProcess.h"
 #include "UserSettingsFiles.h"
@@ -76,7 +77,7 @@ protected:
     // All four groups; the snap word 0x68: any point, end points, intersections; the pane layout
     // is not kept at exit.
     SettingsFileSwap settings{"LocalSettings.xml",
-                              {{"iStartOpenDlgFg", "1"}, {"ToolPanelDispMode", "15"}, {"LMsFg", "104"}, {"bWindowSz", "0"}}};
+                              {{"iStartOpenDlgFg", "1"}, {"ToolPanelDispMode", "15"}, {"LMsFg", "104"}, {"bWindowSz", "0"}, {"MsgFg", "0"}}};
     ProgramProcess program;  // ends before the settings file is put back
     HWND frame = nullptr;
     HWND panel = nullptr;
@@ -161,6 +162,54 @@ TEST_F(ToolPanelEndToEnd, TheDrawingOpenedAtStartShowsItsPaperWithoutFurtherActi
     std::string again;
     EXPECT_EQ(WaitForPaperText(panel, 20000, &again), paper);
     EXPECT_EQ(again, scale);
+    EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
+}
+
+// The snap presets (1215: any point, 1216: end points, 1217: all) show their word on the snap
+// buttons, bit 0x01 standing for its two bits 0x20 and 0x40, and the last reaches the settings
+// file at exit, as does the message-bar mode the status bar's switch (1302) turned on.
+TEST_F(ToolPanelEndToEnd, SnapPresetsAndTheMessageModeReachTheButtonsAndTheSettingsFile)
+{
+    const struct {
+        int bit, id;
+    } buttons[] = {{0x01, 3402}, {0x02, 3403}, {0x02, 3407}, {0x04, 3404}, {0x08, 3405},
+                   {0x10, 3418}, {0x20, 3410}, {0x40, 3411}, {0x80, 3412}};
+    const struct {
+        WPARAM id;
+        int word;
+    } presets[] = {{1215, 0x08}, {1216, 0x60}, {1217, 0xFE}};
+    for (const auto& preset : presets) {
+        SCOPED_TRACE(preset.id);
+        PostMessageA(frame, WM_COMMAND, preset.id, 0);
+        for (const auto& b : buttons) {
+            HWND button = GetDlgItem(panel, b.id);
+            if (button == nullptr) continue;
+            EXPECT_TRUE(WaitForChecked(button, (preset.word & b.bit) ? 1 : 0, 10000)) << b.id;
+        }
+    }
+    PostMessageA(frame, WM_COMMAND, 1302, 0);
+    EXPECT_TRUE(WaitUntilResponsive(frame, 10000));
+    EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
+    EXPECT_EQ(XmlElementText(settings.Current(), "LMsFg"), "254");
+    EXPECT_EQ(XmlElementText(settings.Current(), "MsgFg"), "1");
+}
+
+// The grid centre command (1350) waits for a point in the drawing: the click there switches the
+// grid button on.
+TEST_F(ToolPanelEndToEnd, GridCentreCommandTakesTheClickAndSwitchesTheGridOn)
+{
+    for (DWORD start = GetTickCount(); DrawingWindowCount(frame) < 1 && GetTickCount() - start < 30000; Sleep(100)) {
+    }
+    HWND view = reinterpret_cast<HWND>(SendToProgram(frame, WM_CAD_ACTIVE_VIEW));
+    ASSERT_NE(view, nullptr) << "iStartOpenDlgFg opens an empty drawing";
+    HWND grid = GetDlgItem(panel, 3516);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(WaitForChecked(grid, 0, 10000)) << "the grid starts off";
+    PostMessageA(frame, WM_COMMAND, 1350, 0);
+    ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
+    EXPECT_EQ(GetWindowLongA(grid, 4), 0) << "the grid waits for the click";
+    ASSERT_TRUE(ClickWindowAt(view, CentreOf(view)));
+    EXPECT_TRUE(WaitForChecked(grid, 1, 10000));
     EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
 }
 

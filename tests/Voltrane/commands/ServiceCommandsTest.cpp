@@ -9,10 +9,17 @@
 #include <vector>
 
 #include "HostMessages.h"
+#include "InputCodes.h"
 #include "RecordingServiceSite.h"
 #include "TempFolder.h"
+#include "commands/CommandRunState.h"
+#include "commands/HelpFiles.h"
 #include "commands/InputEvent.h"
 #include "commands/ServiceCommands.h"
+#include "core/CadSystem.h"
+#include "core/ConfigIo.h"
+#include "panels/ParameterPanelModel.h"
+#include "panels/RightMenuPickList.h"
 #include "view/ViewCommands.h"
 
 namespace {
@@ -210,6 +217,115 @@ TEST(ZoomToAll, BoxOfEveryElementWithExtents)
     EXPECT_DOUBLE_EQ(box.bottom, -7);
     EXPECT_DOUBLE_EQ(box.top, 20);
     EXPECT_EQ(AllElementsBox(db.db(), nullptr, &box), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The program's own site (no recording site installed): what the service commands that need no
+// main window leave in the input event record, the settings and the help launcher.
+class ProgramSiteServiceCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetServiceCommandSite(nullptr);
+        GetInputEventRecord() = InputEventRecord{};
+    }
+    void TearDown() override
+    {
+        GetInputEventRecord() = InputEventRecord{};
+        ClearRightMenuPickList();
+        PboxDefaultButton() = PboxDefaultButtonMark{};
+    }
+};
+
+TEST_F(ProgramSiteServiceCommands, EventsReachTheInputEventRecord)
+{
+    // Picks 0 to 38 carry the values 100 to 138; 1299 stands for no entry.
+    for (int n = 0; n < kRightMenuPickCount; ++n) AddRightMenuPickItem("entry", kPickEntry, 100 + n);
+    PboxDefaultButton() = PboxDefaultButtonMark{1, 4};
+    const struct {
+        int id;
+        int answer;
+        int32_t code, kind, item;
+    } cases[] = {
+        {1260, 1, kEventPanelItem, 1, 100},  // the first pick
+        {1298, 1, kEventPanelItem, 1, 138},  // the last pick
+        {1299, 1, kEventNone, 0, 0},
+        {1219, 1, kEventPanelItem, 1, 4},  // finish input: the parameter panel's OK button
+        {1211, 1, kEventEscape, 0, 0},
+        {1306, 1, kEventSaveState, 0, 0},
+        {1314, 0, kEventPictureChanged, 0, 0},
+        {1214, 1, kEventNone, 0, 0},  // 1214, 1218 and 1331 do nothing
+        {1218, 1, kEventNone, 0, 0},
+        {1331, 1, kEventNone, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        GetInputEventRecord() = InputEventRecord{};
+        EXPECT_EQ(ExecuteServiceCommand(c.id, 0, nullptr), c.answer);
+        const InputEventRecord& record = GetInputEventRecord();
+        EXPECT_EQ(record.code, c.code);
+        EXPECT_EQ(record.kind, c.kind);
+        EXPECT_EQ(record.item, c.item);
+    }
+    // Without a remembered OK button finish input raises nothing.
+    PboxDefaultButton() = PboxDefaultButtonMark{};
+    GetInputEventRecord() = InputEventRecord{};
+    EXPECT_EQ(ExecuteServiceCommand(1219, 0, nullptr), 1);
+    EXPECT_EQ(GetInputEventRecord().code, kEventNone);
+}
+
+// Pattern save (1307) switches the running plug-in command's entry in the settings, and only
+// while a plug-in command runs.
+TEST_F(ProgramSiteServiceCommands, PatternSaveSwitchesTheRunningCommandsEntry)
+{
+    const char* key = "987";
+    WriteSonotaString("PTNSAVE", key, nullptr);
+    GetCadSystem().currentCommandId = 987;
+    char value[64] = {};
+    GetCommandRunState().pluginCommandRunning = false;
+    EXPECT_EQ(ExecuteServiceCommand(1307, 0, nullptr), 1);
+    ReadSonotaString("PTNSAVE", key, "none", value);
+    EXPECT_STREQ(value, "none") << "no plug-in command runs";
+
+    GetCommandRunState().pluginCommandRunning = true;
+    for (const char* expected : {"0", "1"}) {
+        EXPECT_EQ(ExecuteServiceCommand(1307, 0, nullptr), 1);
+        ReadSonotaString("PTNSAVE", key, "none", value);
+        EXPECT_STREQ(value, expected);
+    }
+    GetCommandRunState().pluginCommandRunning = false;
+    GetCadSystem().currentCommandId = 0;
+    WriteSonotaString("PTNSAVE", key, nullptr);
+}
+
+class LaunchRecorder : public CHelpLauncher {
+public:
+    LaunchRecorder() { SetHelpLauncher(this); }
+    ~LaunchRecorder() override { SetHelpLauncher(nullptr); }
+    INT_PTR ShellOpen(const char* path, DWORD* process) override
+    {
+        opened.push_back(path);
+        *process = 0;
+        return 42;
+    }
+    std::vector<std::string> opened;
+};
+
+// Help (1212) opens the file its long parameter names; a missing file opens nothing.
+TEST_F(ProgramSiteServiceCommands, HelpOpensTheNamedFile)
+{
+    LaunchRecorder launcher;
+    TempFolder folder;
+    ASSERT_TRUE(folder.Write("Guide.pdf", "%PDF"));
+    const std::string missing = folder.File("missing.pdf"), guide = folder.File("Guide.pdf");
+    EXPECT_EQ(ExecuteServiceCommand(1212, reinterpret_cast<LPARAM>(missing.c_str()), nullptr), 1);
+    EXPECT_TRUE(launcher.opened.empty());
+    EXPECT_EQ(ExecuteServiceCommand(1212, reinterpret_cast<LPARAM>(guide.c_str()), nullptr), 1);
+    EXPECT_EQ(launcher.opened, std::vector<std::string>{guide});
+    DestroyCadIntHelp();
 }
 
 }  // namespace

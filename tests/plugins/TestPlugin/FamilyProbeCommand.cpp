@@ -3,7 +3,9 @@
 //          "name value" per answer (or per value read back) into the file REPORT; the caption
 //          then reads "FamilyProbe done" ("FamilyProbe no drawing" without an active view).
 //          The drawing gets the file name REPORT with ".tcf" in place of ".txt" and is saved
-//          there through the forced save with that name (2650).
+//          there through the forced save with that name (2650). The requests of the families
+//          that take a record are sent once more without one: "null-records" names those that
+//          did not answer 0 ("none" when all did).
 #include "FamilyProbeCommand.h"
 
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include "EngineRecords.h"
 #include "HostMessages.h"
 #include "HostRecords.h"
+#include "NullRecordRequests.h"
 
 namespace {
 
@@ -183,6 +186,16 @@ void ProbePanelsAndSettings(HWND host, Report& report)
     report.Add("system-object", static_cast<long long>(Send(host, WM_CADCFG_GET_SYSTEM) != 0));
 }
 
+void ProbeNullRecords(HWND host, Report& report)
+{
+    std::string answered;
+    for (const NullRecordRequest& r : kNullRecordRequests) {
+        if (Send(host, r.message, r.wParam, 0) == 0) continue;
+        answered += (answered.empty() ? "" : ",") + std::to_string(r.message) + "/" + std::to_string(r.wParam);
+    }
+    report.Add("null-records", answered.empty() ? std::string("none") : answered);
+}
+
 }  // namespace
 
 int RunFamilyProbeCommand(HWND host, const char* name)
@@ -201,6 +214,7 @@ int RunFamilyProbeCommand(HWND host, const char* name)
     ProbeDrawing(host, drawingPath, report);
     ProbeDatabase(host, view, report);
     ProbePanelsAndSettings(host, report);
+    ProbeNullRecords(host, report);
     SetWindowTextA(host, report.Write(reportPath) ? "FamilyProbe done" : "FamilyProbe unwritten");
     return 1;
 }

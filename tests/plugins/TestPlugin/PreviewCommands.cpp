@@ -12,6 +12,10 @@
 //              top-left corner of the screen. Then the command waits as WaitPoint does with
 //              moves reported, its label "MarkPreview moved M" saying whether the cursor moved
 //              during the preview (1) or not (0); the mark is destroyed when the wait ends.
+// TakeMark     waits once for a point or a panel item ("TakeMark waiting"), then takes the
+//              element mark the host kept (2605) and reads "TakeMark 0xANSWER N" with the wait's
+//              answer and the number of the mark's elements, or "TakeMark 0xANSWER none"; the
+//              mark is destroyed.
 #include "PreviewCommands.h"
 
 #include <cstdio>
@@ -157,6 +161,25 @@ int MarkPreview(HWND host)
     return result;
 }
 
+int TakeMark(HWND host)
+{
+    SendMessageA(host, WM_CAD_CLEAR_EVENT_MASK, 0, 0);
+    SendMessageA(host, WM_CAD_ADD_EVENT_MASK, 0, kAcceptEscape | kAcceptSnappedPoint | kAcceptPanelItem);
+    SetWindowTextA(host, "TakeMark waiting");
+    InputWaitRecord record = {};
+    const LRESULT answer = SendMessageA(host, WM_CAD_WAIT_INPUT, 0, reinterpret_cast<LPARAM>(&record));
+    void* mark = reinterpret_cast<void*>(SendMessageA(host, WM_CAD_TAKE_MARK, 0, 0));
+    char label[64];
+    if (mark != nullptr) {
+        std::snprintf(label, sizeof label, "TakeMark 0x%lx %d", static_cast<long>(answer), ZUriGetMarkNum(mark));
+        ZUriDestroyMark(mark);
+    } else {
+        std::snprintf(label, sizeof label, "TakeMark 0x%lx none", static_cast<long>(answer));
+    }
+    SetWindowTextA(host, label);
+    return 1;
+}
+
 }  // namespace
 
 int RunPreviewCommand(HWND host, const char* name)
@@ -164,5 +187,6 @@ int RunPreviewCommand(HWND host, const char* name)
     if (name == nullptr) return -2;
     if (Is(name, "MarkLines")) return MarkLines(host);
     if (Is(name, "MarkPreview")) return MarkPreview(host);
+    if (Is(name, "TakeMark")) return TakeMark(host);
     return -2;
 }
