@@ -1,9 +1,6 @@
-// What the start-up and shutdown stages call in subsystems that are not built yet: the
-// drawing views, the panels and pickers, the backups, DDE, the histories and the dialogs.
-// Each call has the name its subsystem will give it. A stand-in that cannot do the work of its
-// call answers kNotAvailable, never "done": the stages go on without that subsystem, as they
-// must until it exists. They live in one namespace so that the real functions can replace
-// them one by one without a clash.
+// What the start-up and shutdown stages call in the other subsystems: the drawing views, the
+// panels and pickers, the backups, DDE, the histories and the dialogs. They live in a namespace
+// of their own because most carry the name of the subsystem's function they call.
 #pragma once
 
 #include <windows.h>
@@ -11,9 +8,6 @@
 #include <string>
 
 namespace seam {
-
-// The answer of a call whose subsystem is not built yet: neither made (1) nor failed (0).
-constexpr int kNotAvailable = -2;
 
 // ---- drawing views ----
 void ClearViewTable();                              // the 256 view slots

@@ -252,8 +252,8 @@ TEST_F(SecondStageFixture, AutomaticCommandWinsOverTheStartDialog)
     EXPECT_EQ(m_frame.PostedCommands(), std::vector<WPARAM>{4000});
 }
 
-// The stand-ins of the subsystems not built yet say so, and the start goes on without them.
-TEST_F(SecondStageFixture, StandInsAnswerNotAvailableAndTheStartGoesOn)
+// The program's own subsystems answer the start's calls, and the start goes on to its dialog.
+TEST_F(SecondStageFixture, TheProgramsSubsystemsAnswerAndTheStartGoesOn)
 {
     seam::StartupSubsystems& program = seam::ProgramSubsystems();
     EXPECT_EQ(program.CreatePanelFonts(), 1);
