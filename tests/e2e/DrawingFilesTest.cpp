@@ -190,7 +190,10 @@ TEST_F(DrawingFilesTest, CommandLineOpensTheDrawingLockedAndSaveWritesItAgain)
     PostMessageA(frame, WM_COMMAND, 4012, 0);
     const std::string question = AnswerBox(IDOK);
     EXPECT_NE(question.find("上書きしていいですか"), std::string::npos) << question;
-    for (DWORD start = GetTickCount(); SameTime(WriteTime(path), before) && GetTickCount() - start < 10000;) Sleep(50);
+    // The file is read once the program has finished writing it: its time changes first.
+    for (DWORD start = GetTickCount();
+         (SameTime(WriteTime(path), before) || ElementsOfFile(path) != 3) && GetTickCount() - start < 10000;)
+        Sleep(50);
     EXPECT_FALSE(SameTime(WriteTime(path), before));
     EXPECT_EQ(ElementsOfFile(path), 3);
     // The write lets the file go and takes it again once it is written.
