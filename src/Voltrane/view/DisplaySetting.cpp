@@ -3,12 +3,6 @@
 #include "DrawingWindowRecords.h"
 #include "view/ViewTable.h"
 
-int GetActiveDisplaySetting()
-{
-    const PDBINFO* block = GetViewBlock(GetActiveView());
-    return block != nullptr ? block->displaySetting : 0;
-}
-
 int SetViewDisplaySetting(HWND view, int setting)
 {
     if (setting < kFirstDisplaySetting || setting > kLastDisplaySetting) return 0;

@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-// The active view's display setting; 0 without an active view or drawing block.
-int GetActiveDisplaySetting();
 // Sets the view's display setting (1 to 3) and repaints the view with erasing when it changed.
 // 1 when it changed, 0 when it was already set, the value is outside 1 to 3 or the view has
 // no drawing block.
