@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "controls/LineEndTypes.h"
+#include "core/LineEndTypes.h"
 
 struct LineEndPickerState {
     int row;

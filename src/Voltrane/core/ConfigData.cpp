@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "controls/LineEndTypes.h"
+#include "core/LineEndTypes.h"
 #include "core/CadSystem.h"
 #include "core/ProgramPaths.h"
 #include "core/StartupSeams.h"

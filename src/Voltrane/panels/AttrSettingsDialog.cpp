@@ -1,3 +1,4 @@
+#include "core/LineEndTypes.h"
 #include "panels/AttrSettingsDialog.h"
 
 #include <cstdio>
@@ -6,7 +7,6 @@
 
 #include "DravikDb.h"
 #include "controls/LineAttrPainters.h"
-#include "controls/LineEndTypes.h"
 #include "core/CadSystem.h"
 #include "core/NumericInput.h"
 #include "drawing/LayerPageTree.h"

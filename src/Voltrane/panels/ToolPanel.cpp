@@ -1,3 +1,4 @@
+#include "core/LineEndTypes.h"
 #include "panels/ToolPanel.h"
 
 #include <cmath>
@@ -10,7 +11,6 @@
 #include "EngineRecords.h"
 #include "commands/InputEvent.h"
 #include "commands/SystemCommandDispatcher.h"
-#include "controls/LineEndTypes.h"
 #include "controls/PickerField.h"
 #include "core/CadSystem.h"
 #include "core/LocalSettings.h"

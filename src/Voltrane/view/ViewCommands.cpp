@@ -16,7 +16,7 @@
 #include "commands/HostServiceSite.h"
 #include "commands/PointSearch.h"
 #include "commands/ServiceCommands.h"
-#include "controls/LineEndTypes.h"
+#include "core/LineEndTypes.h"
 #include "core/StartupSeams.h"
 
 CCadCmdDisp& GetCadCmdDisp()

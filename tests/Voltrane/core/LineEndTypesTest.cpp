@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "controls/LineEndTypes.h"
 #include "core/ConfigData.h"
+#include "core/LineEndTypes.h"
 
 namespace {
 

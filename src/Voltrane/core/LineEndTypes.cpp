@@ -1,4 +1,4 @@
-#include "controls/LineEndTypes.h"
+#include "core/LineEndTypes.h"
 
 int LineEndTypeEnableMask[kLineEndTypeCount] = {};
 
