@@ -12,6 +12,7 @@
 #include "commands/DdeExecute.h"
 #include "commands/InputEvent.h"
 #include "commands/MarkServices.h"
+#include "core/ParameterPanelHandles.h"
 #include "panels/ParameterPanelDisplay.h"
 #include "panels/ParameterPanelModel.h"
 #include "panels/RightMenu.h"
@@ -21,7 +22,6 @@
 #include "core/Dbcs.h"
 #include "core/LocalSettings.h"
 #include "dialogs/PointInput.h"
-#include "core/StartupSeams.h"
 #include "mainframe/FrameServices.h"
 #include "mainframe/MainAccelerator.h"
 #include "mainframe/MainFrame.h"
@@ -108,7 +108,7 @@ int CInputWaitSite::DetectRasterPoint(const HostPoint& at, HostPoint* found)
     return 1;
 }
 void CInputWaitSite::ShowSnapName(int nameIndex) { GetSnapWin().ShowSnapName(nameIndex, nullptr); }
-int CInputWaitSite::IsPanelEditActive() { return seam::GetParameterPanelHandles().editField != nullptr ? 1 : 0; }
+int CInputWaitSite::IsPanelEditActive() { return GetParameterPanelHandles().editField != nullptr ? 1 : 0; }
 int CInputWaitSite::IsRightMenuShown() { return RightMenuPopupShown(); }
 int CInputWaitSite::PanelItemNumber(int id, double* number)
 {

@@ -22,11 +22,11 @@
 #include "core/Dbcs.h"
 #include "core/LocalSettings.h"
 #include "core/MessageCatalog.h"
-#include "core/StartupSeams.h"
 #include "core/SystemLog.h"
 #include "drawing/PageOperations.h"
 #include "mainframe/MainFrame.h"
 #include "panels/AttributeImport.h"
+#include "view/LayoutOverview.h"
 #include "view/LoupeView.h"
 #include "view/ViewCommands.h"
 #include "view/ViewCoordinates.h"
@@ -94,7 +94,7 @@ void CServiceCommandSite::ResetRubberBand()
 {
     if (HWND view = ActiveView()) UpdateRubberBand(view, 0, 0, 2);
 }
-void CServiceCommandSite::RepaintLayoutView() { RepaintWindow(seam::GetLayoutViewWindow()); }
+void CServiceCommandSite::RepaintLayoutView() { RepaintWindow(GetLayoutViewWindow()); }
 int CServiceCommandSite::IsKeyCursorMode() { return ::IsKeyCursorMode(); }
 int CServiceCommandSite::AreaZoomEndsAfterOne() { return GetCadSystem().config.WAKUDSPMODE; }
 int CServiceCommandSite::CurModeCheck() { return GetLocalSettingsLive().setup.bCurModeChk; }

@@ -13,7 +13,6 @@ namespace {
 
 struct PickState {
     SearchBlock search{};
-    int aperture = 8;
     int filterFlags = 0;
     void* lastPickMark = nullptr;
 };
@@ -112,20 +111,24 @@ SearchBlock MakeProgramSearchBlock(uint32_t typeMask, uint32_t word4)
     return block;
 }
 
-int GetPickAperture() { return State().aperture; }
+// The aperture is the per-user setting itself, so that the picks follow the settings as they
+// are read.
+int GetPickAperture() { return GetLocalSettingsLive().iCursorFindArea; }
 
 int SetPickAperture(int pixels)
 {
     if (pixels < 1 || pixels > 998) return 0;
-    const int previous = State().aperture;
-    State().aperture = pixels;
+    int& aperture = GetLocalSettingsLive().iCursorFindArea;
+    const int previous = aperture;
+    aperture = pixels;
     return previous;
 }
 
 double GetPickApertureInDrawingUnits()
 {
     const double scale = Site().ViewModeScale(Site().ActiveView());
-    return scale > 0.0 ? State().aperture / scale : State().aperture;
+    const int aperture = GetPickAperture();
+    return scale > 0.0 ? aperture / scale : aperture;
 }
 
 void SetPickFilterFlags(int flags) { State().filterFlags = flags; }

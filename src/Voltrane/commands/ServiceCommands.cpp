@@ -22,7 +22,6 @@
 #include "core/LocalSettings.h"
 #include "core/MessageCatalog.h"
 #include "core/SecondStart.h"
-#include "core/StartupSeams.h"
 #include "core/SystemLog.h"
 #include "dialogs/SetConfigDlg.h"
 #include "dialogs/SetToolBarDlg.h"
@@ -31,6 +30,7 @@
 #include "mainframe/MainFrame.h"
 #include "panels/RightMenuPickList.h"
 #include "panels/ParameterPanelModel.h"
+#include "panels/SnapModes.h"
 #include "view/DisplaySetting.h"
 #include "view/DrawingWindowCreation.h"
 #include "view/InputScale.h"
@@ -90,7 +90,7 @@ void CServiceCommandSite::OpenHelp(LPARAM fileName)
 void CServiceCommandSite::SetSnapBits(long bits)
 {
     GetLocalSettingsLive().setup.LMsFg = bits;
-    seam::SyncSnapButtons();
+    SyncSnapButtons();
 }
 int CServiceCommandSite::ParameterPanelOkButton()
 {

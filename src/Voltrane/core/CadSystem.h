@@ -1,5 +1,10 @@
 // The program's one application object: the settings records, the command catalogue and the
 // run-time values that every subsystem reads, with the start-up and shutdown stages.
+//
+// The stages (Initialize, LoadSettings, SubInitialize, PostStartAction, Terminate) and the key
+// filter are declared here but defined at the top of the program, in
+// mainframe/ProgramStages.cpp and mainframe/KeyPreTranslation.cpp: they call every subsystem,
+// and core sits below all of them.
 #pragma once
 
 #include <windows.h>
@@ -13,9 +18,7 @@
 #include "core/LocalSettings.h"
 
 class CMainAccelerator;
-namespace seam {
 class StartupSubsystems;
-}
 
 class CCadSystem {
 public:
@@ -78,11 +81,11 @@ public:
 
     // The subsystems the stages ask: the program's own, or a test's double (null gives the
     // program's own back).
-    void SetStartupSubsystems(seam::StartupSubsystems* subsystems);
-    seam::StartupSubsystems& Subsystems() const;
+    void SetStartupSubsystems(StartupSubsystems* subsystems);
+    StartupSubsystems& Subsystems() const;
 
 private:
-    seam::StartupSubsystems* m_subsystems = nullptr;
+    StartupSubsystems* m_subsystems = nullptr;
 
     // Posts the one start action of the second stage.
     void PostStartAction(HWND mainFrame);
@@ -100,6 +103,7 @@ HWND GetMainFrameWnd();
 // Stores the main frame handle, as the second start stage does (tests stand in a window).
 void SetMainFrameWnd(HWND mainFrame);
 HWND GetStatusBarWnd();
+void SetStatusBarWnd(HWND statusBar);
 
 // The hand-off start mode read from "to_cad.atr"; -1 when there is no hand-off file.
 int GetLinkMode();
@@ -133,8 +137,9 @@ constexpr WPARAM kStartDialogCommand = MAKEWPARAM(kCmdStartDialog, 1);
 // Second-start search name and main frame window class.
 extern const char kMainFrameClassName[];
 
-// Set as the first step of Terminate.
+// Set as the first step of Terminate, cleared by the two start stages.
 bool IsTerminating();
+void SetTerminating(bool terminating);
 
 // Colours of the coloured push buttons by button kind (settings COLOR_BTN_ATTR): kind 0
 // uses entry 1, kind 1 entry 2, kind 2 entry 3, kind 4 entry 0, every other kind entry 19.

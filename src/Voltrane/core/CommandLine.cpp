@@ -8,8 +8,6 @@
 #include "core/ConfigIo.h"
 #include "core/Dbcs.h"
 #include "core/MessageCatalog.h"
-#include "core/StartupSeams.h"
-#include "mainframe/MainFrame.h"
 
 namespace {
 
@@ -207,16 +205,14 @@ static void BringWindowForward(HWND window)
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-CommandLineHost ProgramCommandLineHost()
+namespace {
+
+// The calls core answers itself; the first start stage adds the rest.
+CommandLineHost CoreCommandLineHost()
 {
     CommandLineHost host;
-    host.isDrawingFile = [](const std::string& word) { return seam::GetDrawingFileType(word.c_str()) != 0; };
-    host.fileExists = [](const std::string& word) { return seam::FindFirstFileExists(word.c_str()) != 0; };
     host.openFile = [](HWND window, const std::string& word) {
         return SendMessageA(window, WM_CADDB_OPEN_FILE, 0, reinterpret_cast<LPARAM>(word.c_str()));
-    };
-    host.showError = [](HWND, const std::string& word) {
-        ShowErrorMessage(FormatFileNotFoundMessage(word).c_str());
     };
     host.readBootCommand = [](const std::string& key) {
         char value[80] = {};
@@ -230,6 +226,14 @@ CommandLineHost ProgramCommandLineHost()
         HWND target = message == WM_COMMAND && GetMainFrameWnd() != nullptr ? GetMainFrameWnd() : window;
         PostMessageA(target, message, wParam, lParam);
     };
+    return host;
+}
+
+}  // namespace
+
+CommandLineHost& ProgramCommandLineHost()
+{
+    static CommandLineHost host = CoreCommandLineHost();
     return host;
 }
 

@@ -70,8 +70,9 @@ int ProcessCommandLine(HWND window, const char* text, int showCommand,
 // The program's host: files by extension and by FindFirstFileA, WM_CADDB_OPEN_FILE sent to the
 // window, catalogue text 5121 through the main window's error box, section "BOOT" of the
 // program ini file, iStartOpenDlgFg of the per-user settings, messages posted to the window
-// (the boot command to the main frame).
-CommandLineHost ProgramCommandLineHost();
+// (the boot command to the main frame). The drawing file types, the file test and the error
+// box belong to the subsystems above core: the first start stage fills them in.
+CommandLineHost& ProgramCommandLineHost();
 
 // The program's scan with its own host and the run's state.
 int ProcessCommandLine(HWND window, const char* text, int showCommand);

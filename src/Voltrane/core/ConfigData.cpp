@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "core/LineEndTypes.h"
 #include "core/CadSystem.h"
+#include "core/LineEndTypes.h"
 #include "core/ProgramPaths.h"
-#include "core/StartupSeams.h"
 #include "core/SettingsHostCalls.h"
+#include "core/StartupSubsystems.h"
 
 const char kBuildText[] = "Build 942";
 

@@ -5,9 +5,9 @@
 
 #include "core/CadSystem.h"
 #include "core/ConfigData.h"
-#include "core/StartupSeams.h"
 #include "core/ProgramPaths.h"
 #include "core/SettingsHostCalls.h"
+#include "core/StartupSubsystems.h"
 
 namespace {
 
@@ -126,9 +126,8 @@ void LocalSettingsSetup::ReadIniValues(const std::string& iniPath)
     live.nLogKeepDays = readInt("System", "nLogKeepDays", 7);
     live.iSnap2TenkanMode = readInt("System", "iSnap2TenkanMode", 1);
     int aperture = readInt("Mouse", "iCursorFindArea", 8);
-    // The pick aperture takes 1 to 998 pixels; other values leave it as it was.
+    // The picks read their aperture here: 1 to 998 pixels; other values leave it as it was.
     if (aperture >= 1 && aperture <= 998) live.iCursorFindArea = aperture;
-    seam::SetPickAperture(aperture);
     live.iElementCheckMode = readInt("System", "iElementCheckMode", 1);
     EngineSetElementCheckMode(live.iElementCheckMode);
     live.iVectFontWidth = readInt("System", "iVectFontWidth", 1);

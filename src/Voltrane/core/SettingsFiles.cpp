@@ -14,10 +14,10 @@
 
 #include "core/CadSystem.h"
 #include "core/ProgramPaths.h"
+#include "core/StartupSubsystems.h"
 #include "core/WholeFileRead.h"
 #include "core/ReplacingWrite.h"
 #include "core/SettingsMessage.h"
-#include "core/StartupSeams.h"
 
 namespace {
 
@@ -282,7 +282,7 @@ int ReadLocalSettingsXml(bool apply, const char* path)
             if (apply) {
                 system.setup.ApplyAll();
                 system.localWindow.Apply();
-                seam::StartBackupManager();
+                system.Subsystems().StartBackupManager();
             }
             result = 0;
             break;

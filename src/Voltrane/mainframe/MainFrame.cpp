@@ -14,11 +14,11 @@
 #include "core/LocalSettings.h"
 #include "core/MessageCatalog.h"
 #include "core/ProgramPaths.h"
-#include "core/StartupSeams.h"
 #include "core/SystemLog.h"
 #include "mainframe/FrameServices.h"
 #include "mainframe/ProgramEntry.h"
 #include "mainframe/docking/LayoutPersistence.h"
+#include "view/LayoutOverview.h"
 
 namespace {
 
@@ -643,8 +643,8 @@ LRESULT CMainFrame::OnTimer(UINT, WPARAM, LPARAM, BOOL&)
     FrameFlags& flags = GetFrameFlags();
     if (flags.shutdownPending) return 0;
     // This program's own popups: a search by class would find another instance's as well.
-    HWND layoutView = seam::GetLayoutViewWindow();
-    HWND loupe = seam::GetLoupeViewWindow();
+    HWND layoutView = GetLayoutViewWindow();
+    HWND loupe = GetLoupeViewWindow();
     if (flags.repaintWithErase) {
         flags.repaintWithErase = 0;
         for (HWND window : {layoutView, loupe}) {

@@ -1,3 +1,4 @@
+#include "core/ParameterPanelHandles.h"
 #include "panels/AppPanelInputs.h"
 
 #include <imm.h>
@@ -16,7 +17,6 @@
 #include "core/CadSystem.h"
 #include "core/CsvParser.h"
 #include "core/Dbcs.h"
-#include "core/StartupSeams.h"
 #include "dialogs/Calculator.h"
 #include "panels/PanelComboDropDown.h"
 #include "panels/ParameterPanelItems.h"
@@ -200,7 +200,7 @@ private:
     LRESULT OnNcDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled)
     {
         if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-        if (seam::GetParameterPanelHandles().editField == m_hWnd) seam::GetParameterPanelHandles().editField = nullptr;
+        if (GetParameterPanelHandles().editField == m_hWnd) GetParameterPanelHandles().editField = nullptr;
         bHandled = FALSE;
         return 0;
     }
@@ -215,9 +215,9 @@ CPanelInPlaceEdit g_inPlaceEdit;
 
 void CloseOpenEdit()
 {
-    HWND open = seam::GetParameterPanelHandles().editField;
+    HWND open = GetParameterPanelHandles().editField;
     if (open != nullptr && ::IsWindow(open)) ::DestroyWindow(open);
-    seam::GetParameterPanelHandles().editField = nullptr;
+    GetParameterPanelHandles().editField = nullptr;
 }
 
 }  // namespace
@@ -337,14 +337,14 @@ HWND OpenPanelInPlaceEdit(HWND item, const RECT& rc, DWORD style, const PanelEdi
     ::SendMessageA(edit, EM_LIMITTEXT, options.limit, 0);
     ::SetWindowTextA(edit, options.buffer);
     ::SendMessageA(edit, EM_SETSEL, 0, -1);
-    seam::GetParameterPanelHandles().editField = edit;
+    GetParameterPanelHandles().editField = edit;
     ::SetFocus(edit);
     return edit;
 }
 
 void EndPanelInPlaceEdit(HWND item)
 {
-    HWND open = seam::GetParameterPanelHandles().editField;
+    HWND open = GetParameterPanelHandles().editField;
     if (open == nullptr || ::GetParent(open) != item) return;
     g_inPlaceEdit.item = nullptr;
     CloseOpenEdit();
@@ -612,7 +612,7 @@ LRESULT CAppPanelComboList::OnCommand(UINT, WPARAM wParam, LPARAM, BOOL& bHandle
 
 void CAppPanelComboList::ListNotification(WORD code)
 {
-    seam::ParameterPanelHandles& handles = seam::GetParameterPanelHandles();
+    ParameterPanelHandles& handles = GetParameterPanelHandles();
     if (code == CBN_DROPDOWN) {
         handles.droppedComboBox = pItem->listWindow;
     } else if (code == CBN_CLOSEUP) {
@@ -681,7 +681,7 @@ LRESULT CAppPanelComboList::OnDrawItem(UINT, WPARAM, LPARAM lParam, BOOL& bHandl
 
 LRESULT CAppPanelComboList::OnDestroy(UINT, WPARAM, LPARAM, BOOL&)
 {
-    seam::ParameterPanelHandles& handles = seam::GetParameterPanelHandles();
+    ParameterPanelHandles& handles = GetParameterPanelHandles();
     if (handles.droppedComboBox == pItem->listWindow) handles.droppedComboBox = nullptr;
     if (pItem->listWindow != nullptr && ::IsWindow(pItem->listWindow)) ::DestroyWindow(pItem->listWindow);
     pItem->listWindow = nullptr;

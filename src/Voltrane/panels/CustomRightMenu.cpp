@@ -1,3 +1,4 @@
+#include "core/ParameterPanelHandles.h"
 #include "panels/CustomRightMenu.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 #include "core/Dbcs.h"
 #include "core/LocalSettings.h"
 #include "core/MonitorHelpers.h"
-#include "core/StartupSeams.h"
 #include "dialogs/Calculator.h"
 #include "mainframe/FrameServices.h"
 #include "panels/ParameterPanelItems.h"
@@ -202,7 +202,7 @@ LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         if (id == IDOK || id == IDCANCEL) {
-            HWND edit = seam::GetParameterPanelHandles().editField;
+            HWND edit = GetParameterPanelHandles().editField;
             if (edit != nullptr && GetFocus() == edit) PostMessageA(edit, WM_COMMAND, id == IDOK ? 13 : 27, 0);
             return 0;
         }

@@ -1,3 +1,4 @@
+#include "core/ParameterPanelHandles.h"
 #include "panels/PanelComboDropDown.h"
 
 #include "HostMessages.h"
@@ -5,7 +6,6 @@
 #include "WinKit/Window.h"
 #include "controls/KitFaces.h"
 #include "core/CadSystem.h"
-#include "core/StartupSeams.h"
 #include "core/Dbcs.h"
 
 namespace {
@@ -111,7 +111,7 @@ private:
     static LRESULT CALLBACK PressHook(int code, WPARAM wParam, LPARAM lParam);
     void ForgetOpenList()
     {
-        seam::ParameterPanelHandles& handles = seam::GetParameterPanelHandles();
+        ParameterPanelHandles& handles = GetParameterPanelHandles();
         if (handles.openListBox != nullptr && handles.openListBox == m_list.m_hWnd) handles.openListBox = nullptr;
     }
 
@@ -209,7 +209,7 @@ LRESULT CComboDropDown::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     m_list.dialog = m_hWnd;
     m_list.SubclassWindow(list);
     // Keys typed into the open list are its own: the key filter leaves them to it.
-    seam::GetParameterPanelHandles().openListBox = list;
+    GetParameterPanelHandles().openListBox = list;
     ::SetFocus(list);
     return 0;
 }

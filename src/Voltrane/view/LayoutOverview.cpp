@@ -12,12 +12,13 @@
 #include "commands/InputEvent.h"
 #include "core/CadSystem.h"
 #include "core/ProgramPaths.h"
-#include "core/StartupSeams.h"
 #include "core/SystemLog.h"
 #include "dialogs/Calculator.h"
 #include "mainframe/MainFrame.h"
 #include "view/ElementDrawing.h"
 #include "view/FloatingViewPicture.h"
+#include "view/LayoutCells.h"
+#include "view/LoupeView.h"
 #include "view/RubberBand.h"
 #include "view/TypedKeys.h"
 #include "view/ViewCoordinates.h"
@@ -253,7 +254,7 @@ LRESULT CALLBACK LayoutViewWndProc(HWND window, UINT message, WPARAM wParam, LPA
 
 LRESULT ToggleLayoutViewWindow()
 {
-    HWND window = seam::GetLayoutViewWindow();
+    HWND window = GetLayoutViewWindow();
     GetFrameFlags().auxViewRefresh = 1;
     if (window == nullptr) return 1;
     if (::IsWindowVisible(window)) {
@@ -272,7 +273,7 @@ LRESULT ShowLayoutViewWindow()
 {
     GetFrameFlags().auxViewRefresh = 1;
     LogLayoutView("%ld On", 2);
-    if (HWND window = seam::GetLayoutViewWindow()) ShowAndActivateMain(window);
+    if (HWND window = GetLayoutViewWindow()) ShowAndActivateMain(window);
     return 1;
 }
 
@@ -280,6 +281,56 @@ LRESULT HideLayoutViewWindow()
 {
     GetFrameFlags().auxViewRefresh = 1;
     LogLayoutView("%ld Off", 0);
-    if (HWND window = seam::GetLayoutViewWindow()) ::ShowWindow(window, SW_HIDE);
+    if (HWND window = GetLayoutViewWindow()) ::ShowWindow(window, SW_HIDE);
+    return 1;
+}
+
+namespace {
+
+HWND g_layoutView = nullptr;
+HWND g_loupeView = nullptr;
+
+}  // namespace
+
+void SetLayoutViewWindows(HWND layoutView, HWND loupeView)
+{
+    g_layoutView = layoutView;
+    g_loupeView = loupeView;
+}
+
+HWND GetLayoutViewWindow() { return g_layoutView; }
+HWND GetLoupeViewWindow() { return g_loupeView; }
+
+int RegisterLayoutWindowClasses(HINSTANCE instance)
+{
+    const struct {
+        const char* name;
+        WNDPROC proc;
+        int extra;
+        HBRUSH brush;
+    } classes[] = {
+        {"LAY_WND", LayoutCellWndProc, 8, nullptr},
+        {"#LAYOUTVIEW#", LayoutViewWndProc, 4, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))},
+        {"#ROUPEVIEW#", LoupeViewWndProc, 4, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))},
+    };
+    for (const auto& c : classes) {
+        WNDCLASSA wc = {};
+        wc.style = CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = c.proc;
+        wc.cbWndExtra = c.extra;
+        wc.hInstance = instance;
+        wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        wc.hbrBackground = c.brush;
+        wc.lpszClassName = c.name;
+        if (RegisterClassA(&wc) == 0) return 0;
+    }
+    return 1;
+}
+
+int UnregisterLayoutWindowClasses(HINSTANCE instance)
+{
+    UnregisterClassA("LAY_WND", instance);
+    UnregisterClassA("#LAYOUTVIEW#", instance);
+    UnregisterClassA("#ROUPEVIEW#", instance);
     return 1;
 }

@@ -4,7 +4,6 @@
 
 #include "commands/InputEvent.h"
 #include "core/CadSystem.h"
-#include "core/StartupSeams.h"
 #include "dialogs/Calculator.h"
 #include "mainframe/MainFrame.h"
 #include "view/ElementDrawing.h"
@@ -150,7 +149,7 @@ LRESULT CALLBACK LoupeViewWndProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 void SetLoupeState(int state)
 {
-    HWND loupe = seam::GetLoupeViewWindow();
+    HWND loupe = GetLoupeViewWindow();
     if (!loupe) return;
     auto show = [loupe](bool centred) {
         if (centred) {

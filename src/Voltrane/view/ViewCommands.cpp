@@ -1,3 +1,4 @@
+#include "core/LineEndTypes.h"
 #include "view/ViewCommands.h"
 
 #include <cmath>
@@ -16,8 +17,7 @@
 #include "commands/HostServiceSite.h"
 #include "commands/PointSearch.h"
 #include "commands/ServiceCommands.h"
-#include "core/LineEndTypes.h"
-#include "core/StartupSeams.h"
+#include "view/LayoutOverview.h"
 
 CCadCmdDisp& GetCadCmdDisp()
 {
@@ -293,7 +293,7 @@ int RunViewCommand(int id, int* jumpMode)
         FitViewToPaper();
         if (view != nullptr) UpdateWindow(view);
         GetFrameFlags().auxViewRefresh = 1;
-        if (HWND layout = seam::GetLayoutViewWindow()) {
+        if (HWND layout = GetLayoutViewWindow()) {
             InvalidateRect(layout, nullptr, FALSE);
             UpdateWindow(layout);
         }

@@ -16,7 +16,7 @@
 #include "commands/InputWaitLoop.h"
 #include "commands/InterruptCommands.h"
 #include "commands/PluginModules.h"
-#include "core/StartupSeams.h"
+#include "core/ParameterPanelHandles.h"
 #include "mainframe/MainAccelerator.h"
 
 namespace {
@@ -908,7 +908,7 @@ TEST_F(InputWaitTest, AcceleratorsDoNotFireInAParameterPanelEditField)
     HWND editField = CreateWindowExA(0, "EDIT", "", WS_POPUP, 0, 0, 50, 20, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(editField, nullptr);
-    seam::GetParameterPanelHandles().editField = editField;
+    GetParameterPanelHandles().editField = editField;
     InputEventRecord& events = GetInputEventRecord();
     events.acceptMask = kAcceptPlainPoint;
 
@@ -924,7 +924,7 @@ TEST_F(InputWaitTest, AcceleratorsDoNotFireInAParameterPanelEditField)
     EXPECT_EQ(WaitUserInput(frame, &record), kWaitEnd);
     EXPECT_EQ(g_fired, std::vector<WORD>{1314});
 
-    seam::GetParameterPanelHandles().editField = nullptr;
+    GetParameterPanelHandles().editField = nullptr;
     g_accelerator = nullptr;
     DestroyWindow(editField);
     DestroyWindow(frame);

@@ -10,8 +10,8 @@
 #include "core/CadSystem.h"
 #include "core/ConfigData.h"
 #include "core/LocalSettings.h"
-#include "core/StartupSeams.h"
 #include "core/ProgramPaths.h"
+#include "core/StartupSubsystems.h"
 
 TEST(ConfigData, ColourTexts)
 {
@@ -169,7 +169,7 @@ TEST(ConfigData, DrawingBackground)
 
 namespace {
 
-class CountingSnapButtons : public seam::StartupSubsystems {
+class CountingSnapButtons : public StartupSubsystems {
 public:
     void SyncSnapButtons() override { ++syncs; }
     int syncs = 0;

@@ -13,6 +13,7 @@
 #include "core/SecondStart.h"
 #include "core/SettingsMessage.h"
 #include "core/SingleInstance.h"
+#include "mainframe/ProgramStages.h"
 
 namespace {
 
@@ -240,6 +241,7 @@ TEST(SecondStartReceiver, CancelsTheCommandAndOpensTheHandedOverFiles)
     for (int i = 0; i < 40; ++i) padding += " /pad";
     ASSERT_TRUE(folder.Write(longName, "x"));
     CommandLineState saved = GetCommandLineState();
+    InstallCommandLineHostCalls();  // the file test of the program's host, as the start fills it
 
     const struct {
         std::string line;

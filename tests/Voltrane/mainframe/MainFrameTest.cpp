@@ -11,10 +11,10 @@
 #include "core/CadSystem.h"
 #include "core/LocalSettings.h"
 #include "core/ProgramPaths.h"
-#include "core/StartupSeams.h"
 #include "core/SystemLog.h"
 #include "mainframe/FrameServices.h"
 #include "mainframe/MainFrame.h"
+#include "view/LayoutOverview.h"
 
 namespace {
 
@@ -271,18 +271,18 @@ TEST_F(MainFrameUnit, TheTimerRepaintsOnlyTheViewPopupsThisProgramHolds)
     ASSERT_NE(foreign, nullptr);
     UpdateWindow(foreign);
     g_paints = 0;
-    seam::SetLayoutViewWindows(nullptr, nullptr);
+    SetLayoutViewWindows(nullptr, nullptr);
     GetFrameFlags().repaintWithErase = 1;
     SendMessageA(m_frame.m_hWnd, WM_TIMER, 1, 0);
     EXPECT_EQ(g_paints, 0) << "a window the program does not hold was repainted";
 
-    seam::SetLayoutViewWindows(foreign, nullptr);
+    SetLayoutViewWindows(foreign, nullptr);
     GetFrameFlags().repaintWithErase = 1;
     SendMessageA(m_frame.m_hWnd, WM_TIMER, 1, 0);
     EXPECT_EQ(g_paints, 1);
     EXPECT_EQ(GetFrameFlags().repaintWithErase, 0);
 
-    seam::SetLayoutViewWindows(nullptr, nullptr);
+    SetLayoutViewWindows(nullptr, nullptr);
     DestroyWindow(foreign);
     UnregisterClassA("#LAYOUTVIEW#", GetModuleHandleA(nullptr));
 }

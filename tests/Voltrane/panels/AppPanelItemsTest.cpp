@@ -16,9 +16,9 @@
 #include "commands/InputWaitLoop.h"
 #include "core/CadSystem.h"
 #include "core/Dbcs.h"
-#include "core/KeyPreTranslation.h"
+#include "mainframe/KeyPreTranslation.h"
 #include "core/LocalSettings.h"
-#include "core/StartupSeams.h"
+#include "core/ParameterPanelHandles.h"
 #include "dialogs/Calculator.h"
 #include "dialogs/CalculatorState.h"
 #include "panels/AppPanelInputs.h"
@@ -253,7 +253,7 @@ TEST_F(AppPanelItemsTest, ComboButtonOpensTheDropDownAndAPickCommits)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 3);
     // A digit typed into the open list is the list's, not the status bar's number line.
-    EXPECT_EQ(seam::GetParameterPanelHandles().openListBox, list);
+    EXPECT_EQ(GetParameterPanelHandles().openListBox, list);
     MSG digit = {list, WM_CHAR, '7', 1, 0, {0, 0}};
     EXPECT_EQ(PreTranslateKeyFor(nullptr, nullptr, &digit, nullptr), -1);
     RECT field, placed;
@@ -266,7 +266,7 @@ TEST_F(AppPanelItemsTest, ComboButtonOpensTheDropDownAndAPickCommits)
     SendMessageA(list, WM_KEYDOWN, VK_ESCAPE, 1);
     Pump();
     EXPECT_EQ(PanelComboDropDownWindow(), nullptr);
-    EXPECT_EQ(seam::GetParameterPanelHandles().openListBox, nullptr);
+    EXPECT_EQ(GetParameterPanelHandles().openListBox, nullptr);
     EXPECT_EQ(event.code, 0);
     EXPECT_STREQ(combo.text2, "甲");
 

@@ -13,9 +13,9 @@
 #include "commands/InputEvent.h"
 #include "commands/TempDatabase.h"
 #include "core/LocalSettings.h"
-#include "core/StartupSeams.h"
 #include "drawing/CadDatabase.h"
 #include "view/LayoutCells.h"
+#include "view/LayoutOverview.h"
 #include "view/RiririView.h"
 #include "view/ViewTable.h"
 
@@ -37,7 +37,7 @@ class LayoutCellsView : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        seam::RegisterLayoutWindowClasses(GetModuleHandleA(nullptr));
+        RegisterLayoutWindowClasses(GetModuleHandleA(nullptr));
         savedEdgeButtons = GetLocalSettingsLive().setup.bScTestBtn;
         GetLocalSettingsLive().setup.bScTestBtn = 0;
         view.SetDatabase(&database);

@@ -7,11 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "../core/SettingsSandbox.h"
 #include "HostMessages.h"
-#include "SettingsSandbox.h"
+#include "commands/DdeClient.h"
+#include "commands/DdeServer.h"
 #include "core/CadSystem.h"
 #include "core/CommandLine.h"
-#include "core/StartupSeams.h"
+#include "core/StartupSubsystems.h"
+#include "drawing/CadFileBackup.h"
+#include "drawing/DrawingFileType.h"
+#include "panels/RightMenuFile.h"
+#include "view/RasterRotation.h"
+#include "view/RubberBand.h"
 
 namespace {
 
@@ -53,7 +60,7 @@ private:
 };
 
 // Subsystems that answer what a test gives them: 1 made, 0 failed.
-class ScriptedSubsystems : public seam::StartupSubsystems {
+class ScriptedSubsystems : public StartupSubsystems {
 public:
     int panelFonts = 1;
     int rightMenuBuffer = 1;
@@ -90,8 +97,8 @@ protected:
         // Leaves the process-wide frame handles empty again, as before the second stage.
         m_subsystems.recentCommands = 0;
         GetCadSystem().SubInitialize(nullptr, nullptr, "");
-        seam::StopDdeServer(nullptr);
-        seam::TermDdeClient(nullptr);
+        StopDdeServer();
+        TermDdeClient();
         MSG msg;
         while (PeekMessageA(&msg, reinterpret_cast<HWND>(-1), 0, 0, PM_REMOVE)) {
         }
@@ -255,21 +262,21 @@ TEST_F(SecondStageFixture, AutomaticCommandWinsOverTheStartDialog)
 // The program's own subsystems answer the start's calls, and the start goes on to its dialog.
 TEST_F(SecondStageFixture, TheProgramsSubsystemsAnswerAndTheStartGoesOn)
 {
-    seam::StartupSubsystems& program = seam::ProgramSubsystems();
+    StartupSubsystems& program = ProgramSubsystems();
     EXPECT_EQ(program.CreatePanelFonts(), 1);
     // The right-click menu is real: a missing menu file answers 0.
     EXPECT_EQ(program.AllocRightMenuBuffer(), 1);
     EXPECT_EQ(program.LoadRightMenuFile("RMenu.txt"), 0);
-    seam::FreeRightMenuBuffer();
+    FreeRightMenuBuffer();
     EXPECT_EQ(program.LoadRecentCommands(), 1);
     // The rubber-band databases are real: made, then released again.
     EXPECT_EQ(program.CreateRubberBandDbs(), 1);
-    seam::DeleteRubberBandDbs();
+    DeleteRubberBandDbs();
     EXPECT_EQ(program.CreateRightMenuPopup(m_frame.Handle(), nullptr), 1);
     EXPECT_EQ(program.OfferBackupRecovery(m_frame.Handle(), 1), -1);  // nothing reopened
-    EXPECT_EQ(seam::StartDdeServer(), 1);
-    EXPECT_EQ(seam::AllocRasterBuffers(), 1);
-    seam::FreeRasterBuffers();
+    EXPECT_EQ(StartDdeServer(), 1);
+    EXPECT_EQ(AllocRasterBuffers(), 1);
+    FreeRasterBuffers();
 
     GetCadSystem().SetStartupSubsystems(nullptr);
     SettingsSandbox::Messages().clear();
@@ -291,8 +298,8 @@ TEST(DrawingFileType, ByExtensionWithoutCase)
         {"x.p21", 13},       {"x.jww", 15},        {"x.pdf", 16},     {"x.txt", 0},   {"x.tiff", 0},
         {"x.abcde", 0},      {"noext", 0},         {"C:\\a.b\\c", 0}, {"", 0},        {"x.", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(seam::GetDrawingFileType(c.path), c.type) << c.path;
-    EXPECT_EQ(seam::GetDrawingFileType(nullptr), 0);
+    for (const auto& c : cases) EXPECT_EQ(GetDrawingFileType(c.path), c.type) << c.path;
+    EXPECT_EQ(GetDrawingFileType(nullptr), 0);
 }
 
 namespace {
@@ -335,28 +342,28 @@ TEST(BackupRunningMark, OnlyTheStartingProcessClearsTheCrashFlag)
 {
     SettingsSandbox sandbox;
     std::string ini = GetUserIniPath();
-    seam::EndBackupManager();  // a load step of an earlier test may have started it
+    GetCadFileBackup().End();  // a load step of an earlier test may have started it
 
     // A process that never started the backups (a second start that handed over) leaves the
     // flag of the running instance alone.
     WritePrivateProfileStringA("System", "FatalError", "1", ini.c_str());
-    seam::EndBackupManager();
+    GetCadFileBackup().End();
     EXPECT_EQ(ReadFatalError(ini), 1);
 
     // A clean previous run: no crash; the flag is set while running and cleared at the end.
     WritePrivateProfileStringA("System", "FatalError", "0", ini.c_str());
-    seam::StartBackupManager();
-    EXPECT_EQ(seam::PreviousRunCrashed(), 0);
+    GetCadFileBackup().Start();
+    EXPECT_EQ(GetCadFileBackup().CrashMode(), 0);
     EXPECT_EQ(ReadFatalError(ini), 1);
-    seam::EndBackupManager();
+    GetCadFileBackup().End();
     EXPECT_EQ(ReadFatalError(ini), 0);
 
     // A run that died left its mark: a crash, and the stale mark is gone afterwards.
     WritePrivateProfileStringA("System", "FatalError", "1", ini.c_str());
     WritePrivateProfileStringA("RunningInstances", "4000000", "1", ini.c_str());
-    seam::StartBackupManager();
-    EXPECT_EQ(seam::PreviousRunCrashed(), 1);
-    seam::EndBackupManager();
+    GetCadFileBackup().Start();
+    EXPECT_EQ(GetCadFileBackup().CrashMode(), 1);
+    GetCadFileBackup().End();
     EXPECT_EQ(ReadFatalError(ini), 0);
     char value[16] = {};
     GetPrivateProfileStringA("RunningInstances", "4000000", "", value, sizeof value, ini.c_str());
@@ -368,9 +375,9 @@ TEST(BackupRunningMark, OnlyTheStartingProcessClearsTheCrashFlag)
     ASSERT_NE(other, 0u);
     WritePrivateProfileStringA("System", "FatalError", "1", ini.c_str());
     WritePrivateProfileStringA("RunningInstances", std::to_string(other).c_str(), "12345", ini.c_str());
-    seam::StartBackupManager();
-    EXPECT_EQ(seam::PreviousRunCrashed(), 1);
-    seam::EndBackupManager();
+    GetCadFileBackup().Start();
+    EXPECT_EQ(GetCadFileBackup().CrashMode(), 1);
+    GetCadFileBackup().End();
     EXPECT_EQ(ReadFatalError(ini), 0);
 
     // Another instance still running: its flag is no crash, and it stays set at our end.
@@ -378,9 +385,9 @@ TEST(BackupRunningMark, OnlyTheStartingProcessClearsTheCrashFlag)
     ASSERT_FALSE(stamp.empty());
     WritePrivateProfileStringA("System", "FatalError", "1", ini.c_str());
     WritePrivateProfileStringA("RunningInstances", std::to_string(other).c_str(), stamp.c_str(), ini.c_str());
-    seam::StartBackupManager();
-    EXPECT_EQ(seam::PreviousRunCrashed(), 0);
-    seam::EndBackupManager();
+    GetCadFileBackup().Start();
+    EXPECT_EQ(GetCadFileBackup().CrashMode(), 0);
+    GetCadFileBackup().End();
     EXPECT_EQ(ReadFatalError(ini), 1);
 }
 
@@ -389,14 +396,14 @@ TEST(StartupStatus, LoadStepFailsWithoutTheRightMenuBuffer)
     SettingsSandbox sandbox;
     ScriptedSubsystems subsystems;
     GetCadSystem().SetStartupSubsystems(&subsystems);
-    seam::EndBackupManager();
+    GetCadFileBackup().End();
     subsystems.rightMenuBuffer = 0;
     EXPECT_EQ(GetCadSystem().LoadSettings(), 0);
     // The step stopped before the backups were started.
-    EXPECT_EQ(seam::BackupManagerStarted(), 0);
+    EXPECT_EQ(GetCadFileBackup().Started(), 0);
     subsystems.rightMenuBuffer = 1;
     EXPECT_EQ(GetCadSystem().LoadSettings(), 1);
-    EXPECT_EQ(seam::BackupManagerStarted(), 1);
-    seam::EndBackupManager();
+    EXPECT_EQ(GetCadFileBackup().Started(), 1);
+    GetCadFileBackup().End();
     GetCadSystem().SetStartupSubsystems(nullptr);
 }

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "commands/InterruptCommands.h"
 #include "core/CadSystem.h"
-#include "core/KeyPreTranslation.h"
-#include "core/StartupSeams.h"
+#include "core/ParameterPanelHandles.h"
 #include "mainframe/CadStatusBar.h"
+#include "mainframe/KeyPreTranslation.h"
 #include "mainframe/MainAccelerator.h"
 
 namespace {
@@ -43,7 +44,7 @@ protected:
         ASSERT_NE(m_bar.CreateBar(m_main), nullptr);
         m_edit = CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 50, 20, m_main, nullptr, nullptr, nullptr);
         m_list = CreateWindowExA(0, "LISTBOX", "", WS_CHILD, 0, 0, 50, 50, m_main, nullptr, nullptr, nullptr);
-        seam::GetParameterPanelHandles() = {m_list, nullptr, m_edit};
+        GetParameterPanelHandles() = {m_list, nullptr, m_edit};
 
         ASSERT_TRUE(m_folder.Write("keys.key", "[CustomKey]\r\nBEGIN\r\n    \"VK_RETURN\",3020,VIRTKEY,NUM\r\n"
                                                "    \"A\",3040,VIRTKEY\r\nEND\r\n"));
@@ -55,8 +56,8 @@ protected:
     }
     void TearDown() override
     {
-        seam::GetParameterPanelHandles() = {};
-        seam::SetInterruptJumpModeArmed(0);
+        GetParameterPanelHandles() = {};
+        SetInterruptJumpModeArmed(0);
         GetCadSystem().keyCursorMode = m_savedKeyCursorMode;
         DestroyWindow(m_main);
     }
@@ -97,7 +98,7 @@ TEST_F(KeyFilter, ArrowKeysScrollOnlyInKeyboardCursorOrInterruptJumpMode)
     };
     for (const auto& c : cases) {
         GetCadSystem().keyCursorMode = c.keyCursor;
-        seam::SetInterruptJumpModeArmed(c.jumpArmed);
+        SetInterruptJumpModeArmed(c.jumpArmed);
         Commands().clear();
         EXPECT_EQ(Filter(WM_KEYDOWN, c.key), c.result) << c.key;
         EXPECT_EQ(Commands(), c.command ? std::vector<WPARAM>{c.command} : std::vector<WPARAM>{}) << c.key;
@@ -149,11 +150,11 @@ TEST_F(KeyFilter, ParameterPanelWindowsKeepTheirKeys)
     EXPECT_EQ(Filter(WM_KEYDOWN, VK_DOWN, m_list), -1);
     EXPECT_EQ(Filter(WM_CHAR, '5', m_edit), 0);
     EXPECT_EQ(Line(), "");
-    seam::GetParameterPanelHandles().droppedComboBox = m_edit;
+    GetParameterPanelHandles().droppedComboBox = m_edit;
     EXPECT_EQ(Filter(WM_CHAR, '5', m_edit), -1);
 
     // The accelerators skip the edit field.
-    seam::GetParameterPanelHandles() = {m_list, nullptr, m_edit};
+    GetParameterPanelHandles() = {m_list, nullptr, m_edit};
     ACCEL entry = {FVIRTKEY, 'A', 3040};
     HACCEL table = CreateAcceleratorTableA(&entry, 1);
     MSG msg = {m_edit, WM_KEYDOWN, 'A', 0};

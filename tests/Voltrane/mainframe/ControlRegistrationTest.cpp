@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/StartupSeams.h"
+#include "mainframe/ControlClassRegistration.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ constexpr char kPopup[] = "popup";
 
 TEST(ControlRegistrationTest, OrderAndAFailingStepThatStopsNothing)
 {
-    seam::ControlClassRegistrations saved = seam::GetControlClassRegistrations();
-    seam::ControlClassRegistrations& r = seam::GetControlClassRegistrations();
+    ControlClassRegistrations saved = GetControlClassRegistrations();
+    ControlClassRegistrations& r = GetControlClassRegistrations();
     r.kitButtons = Record<kButtons>;
     r.panelClasses = Record<kPanels>;
     r.layerPicker = Record<kLayer>;
@@ -48,7 +48,7 @@ TEST(ControlRegistrationTest, OrderAndAFailingStepThatStopsNothing)
     for (const char* failing : {"", kButtons, kColor, kPopup}) {
         g_calls.clear();
         g_failing = failing;
-        seam::RegisterControlClasses(GetModuleHandleA(nullptr));
+        RegisterControlClasses(GetModuleHandleA(nullptr));
         EXPECT_EQ(g_calls, order) << "failing: " << failing;
     }
     r = saved;
@@ -57,7 +57,7 @@ TEST(ControlRegistrationTest, OrderAndAFailingStepThatStopsNothing)
 TEST(ControlRegistrationTest, TheProgramRegistersEveryKitClassForAnyModule)
 {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    seam::RegisterControlClasses(instance);
+    RegisterControlClasses(instance);
     const char* global[] = {"PPush", "NPush", "NPush2", "NPush3", "SCBTN", "NPushCmdMenu", "cmdcolorclass",
                             "cmdcolorclass2", "cmdltermsclass", "cmdltermeclass", "cmdltypeclass", "cmdlwidclass",
                             "cmdlayerclass", "cmdpointclass"};
@@ -67,7 +67,7 @@ TEST(ControlRegistrationTest, TheProgramRegistersEveryKitClassForAnyModule)
         ASSERT_TRUE(GetClassInfoA(nullptr, name, &info) || GetClassInfoA(instance, name, &info)) << name;
         EXPECT_NE(info.style & CS_GLOBALCLASS, 0u) << name;
     }
-    seam::UnregisterControlClasses(instance);
+    UnregisterControlClasses(instance);
     WNDCLASSA info;
     EXPECT_FALSE(GetClassInfoA(instance, "cmdpointclass", &info));
     EXPECT_FALSE(GetClassInfoA(instance, "NPush", &info));

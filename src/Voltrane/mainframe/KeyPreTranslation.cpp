@@ -1,9 +1,11 @@
-#include "core/KeyPreTranslation.h"
+#include "mainframe/KeyPreTranslation.h"
 
+#include "commands/InterruptCommands.h"
 #include "core/CadSystem.h"
-#include "core/StartupSeams.h"
+#include "core/ParameterPanelHandles.h"
 #include "mainframe/CadStatusBar.h"
 #include "mainframe/MainAccelerator.h"
+#include "view/ViewCoordinates.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ bool ModifierDown()
 int KeyStep(HWND window, HWND statusBar, WPARAM key)
 {
     if (ModifierDown()) return 0;
-    if (seam::IsKeyCursorMode() || seam::IsInterruptJumpModeArmed()) {
+    if (IsKeyCursorMode() || IsInterruptJumpModeArmed()) {
         WORD command = 0;
         switch (key) {
         case VK_UP: command = kScrollUpCommand; break;
@@ -60,7 +62,7 @@ int KeyStep(HWND window, HWND statusBar, WPARAM key)
 int PreTranslateKeyFor(HWND window, HWND statusBar, const MSG* msg, CMainAccelerator* accelerator)
 {
     if (msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_CHAR)) return 0;
-    const seam::ParameterPanelHandles& panel = seam::GetParameterPanelHandles();
+    const ParameterPanelHandles& panel = GetParameterPanelHandles();
     if (msg->hwnd != nullptr && (msg->hwnd == panel.openListBox || msg->hwnd == panel.droppedComboBox))
         return -1;
     if (msg->hwnd != nullptr && msg->hwnd == panel.editField) return 0;
@@ -88,7 +90,7 @@ int CCadSystem::PreTranslateKey(HWND window, MSG* msg, CMainAccelerator* acceler
 int CCadSystem::TranslateAccel(HWND window, HACCEL table, MSG* msg)
 {
     if (msg == nullptr) return 0;
-    HWND edit = seam::GetParameterPanelHandles().editField;
+    HWND edit = GetParameterPanelHandles().editField;
     if (edit != nullptr && msg->hwnd == edit) return 0;
     return TranslateAcceleratorA(window, table, msg);
 }

@@ -1,0 +1,7 @@
+#include "core/ParameterPanelHandles.h"
+
+ParameterPanelHandles& GetParameterPanelHandles()
+{
+    static ParameterPanelHandles handles;
+    return handles;
+}
