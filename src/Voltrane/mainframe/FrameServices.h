@@ -39,7 +39,7 @@ struct FrameServices {
     // 1 when a drawing file was written during this run.
     int (*drawingWasSaved)() = nullptr;
     // Reads a text value of the program's configuration (section, key) into out.
-    // MainFrameTest puts its own settings here.
+    // An entry rather than a direct read only because MainFrameTest puts its own settings here.
     int (*readConfigText)(const char* section, const char* key, char* out, int size) = nullptr;
 };
 
