@@ -3,14 +3,46 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "core/ConfigIo.h"
 #include "core/SystemLog.h"
-
 
 FrameServices& GetFrameServices()
 {
     static FrameServices services;
     return services;
+}
+
+const char* FirstMissingFrameService(const FrameServices& services)
+{
+    const struct {
+        const char* name;
+        bool filled;
+    } entries[] = {
+        {"getActiveView", services.getActiveView != nullptr},
+        {"createDrawingWindow", services.createDrawingWindow != nullptr},
+        {"isLockedView", services.isLockedView != nullptr},
+        {"blinkKeyCursor", services.blinkKeyCursor != nullptr},
+        {"blinkFlaggedElements", services.blinkFlaggedElements != nullptr},
+        {"executeServiceCommand", services.executeServiceCommand != nullptr},
+        {"executeViewCommand", services.executeViewCommand != nullptr},
+        {"appendTypedKeyName", services.appendTypedKeyName != nullptr},
+        {"isPluginCommandRunning", services.isPluginCommandRunning != nullptr},
+        {"restartBackupTimer", services.restartBackupTimer != nullptr},
+        {"checkTimedBackup", services.checkTimedBackup != nullptr},
+        {"closeRightMenu", services.closeRightMenu != nullptr},
+        {"restoreInputFocus", services.restoreInputFocus != nullptr},
+        {"preTranslateKey", services.preTranslateKey != nullptr},
+        {"bootOptionKey", services.bootOptionKey != nullptr},
+        {"bootOptionText", services.bootOptionText != nullptr},
+        {"drawingWasSaved", services.drawingWasSaved != nullptr},
+        {"readConfigText", services.readConfigText != nullptr},
+    };
+    // The table holds function pointers only: an entry added there and not here fails to build.
+    static_assert(sizeof(FrameServices) == sizeof entries / sizeof entries[0] * sizeof(void (*)()),
+                  "every entry of FrameServices is checked");
+    for (const auto& entry : entries) {
+        if (!entry.filled) return entry.name;
+    }
+    return nullptr;
 }
 
 void FrameTrace(const char* format, ...)
@@ -32,9 +64,8 @@ HWND FrameActiveView()
 
 HWND FrameCreateDrawingWindow(HWND mainWnd)
 {
-    if (auto fn = GetFrameServices().createDrawingWindow) return fn(mainWnd);
-    FrameTrace("new drawing window: not served\n");
-    return nullptr;
+    auto fn = GetFrameServices().createDrawingWindow;
+    return fn ? fn(mainWnd) : nullptr;
 }
 
 int FrameIsLockedView(HWND view)
@@ -45,23 +76,20 @@ int FrameIsLockedView(HWND view)
 
 int FrameExecuteServiceCommand(HWND mainWnd, WPARAM wParam, LPARAM lParam)
 {
-    if (auto fn = GetFrameServices().executeServiceCommand) return fn(mainWnd, wParam, lParam);
-    FrameTrace("service command %u: not served\n", static_cast<unsigned>(LOWORD(wParam)));
-    return 0;
+    auto fn = GetFrameServices().executeServiceCommand;
+    return fn ? fn(mainWnd, wParam, lParam) : 0;
 }
 
 int FrameExecuteViewCommand(HWND mainWnd, WPARAM wParam, LPARAM lParam)
 {
-    if (auto fn = GetFrameServices().executeViewCommand) return fn(mainWnd, wParam, lParam);
-    FrameTrace("view command %u: not served\n", static_cast<unsigned>(LOWORD(wParam)));
-    return 0;
+    auto fn = GetFrameServices().executeViewCommand;
+    return fn ? fn(mainWnd, wParam, lParam) : 0;
 }
 
 int FrameAppendTypedKeyName(HWND window, int virtualKey)
 {
-    if (auto fn = GetFrameServices().appendTypedKeyName) return fn(window, virtualKey);
-    FrameTrace("typed key %d: not served\n", virtualKey);
-    return 0;
+    auto fn = GetFrameServices().appendTypedKeyName;
+    return fn ? fn(window, virtualKey) : 0;
 }
 
 int FrameIsPluginCommandRunning()
@@ -121,20 +149,6 @@ int FrameReadConfigText(const char* section, const char* key, char* out, int siz
 {
     if (out == nullptr || size <= 0) return -1;
     out[0] = '\0';
-    if (auto fn = GetFrameServices().readConfigText) return fn(section, key, out, size);
-    return ReadConfigValue(out, 5, size, section, key, "");
-}
-
-std::string FrameUserDataFilePath(const char* name)
-{
-    if (auto fn = GetFrameServices().userDataFilePath) return fn(name);
-    std::string path;
-    ResolveVirtualProfilePath((std::string("%USER_LOCAL_APPDATA%") + (name ? name : "")).c_str(), &path);
-    return path;
-}
-
-std::string FrameProgramIniPath()
-{
-    if (auto fn = GetFrameServices().programIniPath) return fn();
-    return GetProgramIniPath();
+    auto fn = GetFrameServices().readConfigText;
+    return fn ? fn(section, key, out, size) : -1;
 }

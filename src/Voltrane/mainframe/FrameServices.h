@@ -1,12 +1,10 @@
-// What the main window needs from subsystems that are built elsewhere: the drawing views,
-// the command dispatchers, the panels, the backups and the settings I/O. Each entry starts
-// as a stand-in that logs the request and answers "not done"; the subsystem that serves it
-// sets its own function here when it starts.
+// What the main frame needs from the subsystems below it: the drawing views, the command
+// dispatchers, the panels, the backups and the settings. The table lets those subsystems serve
+// the frame without the frame including them: each sets its own functions here when the
+// program connects it at start, and the program refuses to start while an entry is empty.
 #pragma once
 
 #include <windows.h>
-
-#include <string>
 
 struct FrameServices {
     // The active drawing view window, or null (drawing views).
@@ -41,17 +39,19 @@ struct FrameServices {
     // 1 when a drawing file was written during this run.
     int (*drawingWasSaved)() = nullptr;
     // Reads a text value of the program's configuration (section, key) into out.
+    // An entry rather than a direct read only because MainFrameTest puts its own settings here.
     int (*readConfigText)(const char* section, const char* key, char* out, int size) = nullptr;
-    // The path of a per-user data file (the user's settings folder joined with the name).
-    std::string (*userDataFilePath)(const char* name) = nullptr;
-    // The program's ini file (sections such as [TOOLBAR]).
-    std::string (*programIniPath)() = nullptr;
 };
 
-// The one table of the program; entries left null use the stand-ins.
+// The one table of the program.
 FrameServices& GetFrameServices();
 
-// Calls through the table, with the stand-ins' answers for missing entries.
+// The name of the first entry nobody filled ("getActiveView", ...), or null when all are.
+const char* FirstMissingFrameService(const FrameServices& services);
+
+// Calls through the table. An empty entry gives the answer for "nothing done" (null, 0, an
+// empty text) only because unit tests build frames with part of the table; the program never
+// runs with an empty entry.
 HWND FrameActiveView();
 HWND FrameCreateDrawingWindow(HWND mainWnd);
 int FrameIsLockedView(HWND view);
@@ -68,9 +68,6 @@ const char* FrameBootOptionKey();
 const char* FrameBootOptionText();
 int FrameDrawingWasSaved();
 int FrameReadConfigText(const char* section, const char* key, char* out, int size);
-std::string FrameUserDataFilePath(const char* name);
-std::string FrameProgramIniPath();
 
-// Writes a trace line (debugger output and the operation log at trace level): the stand-ins'
-// record of requests nobody serves yet.
+// Writes a trace line of the frame: debugger output and the operation log at trace level.
 void FrameTrace(const char* format, ...);

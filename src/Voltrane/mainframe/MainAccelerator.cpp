@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/ConfigIo.h"
 #include "mainframe/DefinitionLines.h"
-#include "mainframe/FrameServices.h"
 
 namespace {
 
@@ -251,7 +251,9 @@ std::string KeyFilePath(const char* name, int programFolder)
 {
     std::string file = name ? name : "RovOdidov.key";
     if (programFolder) return ProgramFolder() + file;
-    return FrameUserDataFilePath(file.c_str());
+    std::string path;
+    ResolveVirtualProfilePath(("%USER_LOCAL_APPDATA%" + file).c_str(), &path);
+    return path;
 }
 
 WORD ParseKeyField(const std::string& field)

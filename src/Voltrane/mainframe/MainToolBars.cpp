@@ -9,8 +9,8 @@
 
 #include "CommandIds.h"
 #include "WinKit/ToolBarResource.h"
+#include "core/ConfigIo.h"
 #include "mainframe/DefinitionLines.h"
-#include "mainframe/FrameServices.h"
 
 namespace {
 
@@ -58,13 +58,13 @@ constexpr UINT kFirstBandId = 0xEB00;
 std::string ReadProgramIni(const char* section, const char* key, const char* defaultValue)
 {
     char value[257] = {};
-    GetPrivateProfileStringA(section, key, defaultValue, value, sizeof value, FrameProgramIniPath().c_str());
+    GetPrivateProfileStringA(section, key, defaultValue, value, sizeof value, GetProgramIniPath().c_str());
     return value;
 }
 
 bool WriteProgramIni(const char* section, const char* key, const char* value)
 {
-    return WritePrivateProfileStringA(section, key, value, FrameProgramIniPath().c_str()) != 0;
+    return WritePrivateProfileStringA(section, key, value, GetProgramIniPath().c_str()) != 0;
 }
 
 ToolbarGroupEntry EntryOf(const ToolbarGroupInfo& group)

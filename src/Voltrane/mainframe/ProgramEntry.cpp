@@ -16,8 +16,10 @@
 #include "commands/HostServiceDispatch.h"
 #include "commands/TempDatabase.h"
 #include "core/CadSystem.h"
+#include "core/ConfigIo.h"
 #include "core/SystemLog.h"
 #include "drawing/DrawingFileCommands.h"
+#include "mainframe/FrameServices.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ProgramEntry.h"
 #include "view/ViewHostMessages.h"
@@ -33,6 +35,16 @@ extern "C" int WINAPI GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput
                                      void* output);
 extern "C" void WINAPI GdiplusShutdown(ULONG_PTR token);
 
+namespace {
+
+// The frame's reads of the program's configuration: text values with an empty default.
+int ReadConfigText(const char* section, const char* key, char* out, int size)
+{
+    return ReadConfigValue(out, 5, size, section, key, "");
+}
+
+}  // namespace
+
 int Run(const char* commandLine, int showCommand)
 {
     WinKit::CMessageLoop loop;
@@ -46,6 +58,13 @@ int Run(const char* commandLine, int showCommand)
     ConnectHostServices(frame);
     ConnectDrawingViews(frame);
     ConnectDrawingFiles();
+    GetFrameServices().readConfigText = ReadConfigText;
+    // A subsystem left unconnected would leave the frame with a request nobody answers.
+    if (const char* missing = FirstMissingFrameService(GetFrameServices())) {
+        WriteSystemLog(0, "Error", "メインフレームのサービス %s が接続されていません", missing);
+        WinKit::Module().RemoveMessageLoop();
+        return 0;
+    }
     StartWindowStyles styles = ChooseStartWindowStyles(GetCadSystem().GetStartMode());
     if (frame.CreateEx(nullptr, nullptr, styles.style, styles.exStyle) == nullptr) {
         WinKit::Module().RemoveMessageLoop();

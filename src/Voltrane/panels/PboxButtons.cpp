@@ -389,7 +389,8 @@ LRESULT CALLBACK PboxTextProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPara
 
 namespace {
 
-// A procedure that answers 0 to everything: a placeholder class plug-ins subclass.
+// The class plug-ins subclass to give its windows their own behaviour: by itself it answers 0
+// to everything.
 LRESULT CALLBACK ListOwnSubclassProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 struct PboxClass {

@@ -97,7 +97,8 @@ TEST(LayerManagerPictures, AMissingPictureIsTheStandInIconAndKeepsEveryIndex)
     HIMAGELIST list = LoadLayerPictures(path, 42, 30, "%s\\%03d.bmp");
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(ImageList_GetImageCount(list), 30);
-    // The middle of the sheet: yellow in the page picture shown only, white in the stand-in.
+    // The middle of the sheet: yellow in the page picture shown only, white in the picture of a
+    // state that has none of its own.
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 100, 20);

@@ -14,6 +14,8 @@
 //   Record  appends "|" and its whole text to the host window's caption instead of replacing it,
 //           so that a test sees every run of a series.
 //   WriteFile PATH  writes a few bytes into PATH (an exporter that really writes), returns 1.
+//   Note PATH REST  writes REST, the rest of its text as the host handed it, into PATH (a
+//           trace that outlives the host window), returns 1.
 //   a text without "/C:" that names an existing file (a file the host hands over, as the
 //           drawing beside a picture or the picture linked to a drawing): appends
 //           "|File TEXT switch S" to the caption, S the host's answer to the file service's
@@ -146,6 +148,20 @@ int WriteExportFile(const char* path)
     return ok ? 1 : 0;
 }
 
+// "PATH REST": REST into the file PATH (a path without blanks).
+int WriteNote(const char* pathAndRest)
+{
+    const char* blank = std::strchr(pathAndRest, ' ');
+    const std::string path(pathAndRest, blank ? blank - pathAndRest : std::strlen(pathAndRest));
+    const std::string rest = blank ? blank + 1 : "";
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    DWORD written = 0;
+    const BOOL ok = ::WriteFile(file, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr);
+    CloseHandle(file);
+    return ok && written == rest.size() ? 1 : 0;
+}
+
 }  // namespace
 
 extern "C" int WINAPI StartCmd(HWND host, const char* commandText)
@@ -167,6 +183,7 @@ extern "C" int WINAPI StartCmd(HWND host, const char* commandText)
     Trace(host, commandText ? commandText : "");
     if (Is(name, "Echo")) return 1;
     if (Is(name, "WriteFile")) return WriteExportFile(name + std::strlen("WriteFile "));
+    if (Is(name, "Note")) return WriteNote(name + std::strlen("Note "));
     if (Is(name, "Fault")) {
         volatile int* nowhere = nullptr;
         *nowhere = 1;
