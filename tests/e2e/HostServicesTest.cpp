@@ -101,7 +101,7 @@ TEST_F(HostServicesTest, SettingFontsAndPatternSaveReachAPluginCommand)
     // The program's ini file beside the program keeps no trace of the test.
     char folder[MAX_PATH] = {};
     GetProgramFolder(folder, sizeof folder);
-    WritePrivateProfileStringA("TestPlugin", nullptr, nullptr, (std::string(folder) + "Voltrane.ini").c_str());
+    WritePrivateProfileStringA("TestPlugin", nullptr, nullptr, (std::string(folder) + "Voltrane.exe.ini").c_str());
 }
 
 TEST_F(HostServicesTest, DrawingMadeTitledAndClearedThroughTheHostLibrary)
@@ -158,7 +158,7 @@ TEST_F(HostServicesTest, FamiliesAnswerAndTheForcedSaveWritesTheNamedDrawing)
     EXPECT_EQ(value("setting-read"), "probe value");
     char programFolder[MAX_PATH] = {};
     GetProgramFolder(programFolder, sizeof programFolder);
-    WritePrivateProfileStringA("FamilyProbe", nullptr, nullptr, (std::string(programFolder) + "Voltrane.ini").c_str());
+    WritePrivateProfileStringA("FamilyProbe", nullptr, nullptr, (std::string(programFolder) + "Voltrane.exe.ini").c_str());
     EXPECT_EQ(value("window-db-is-active"), "1");
     EXPECT_EQ(value("null-records"), "none") << "requests without their record answer 0";
 }
