@@ -1,0 +1,119 @@
+// The element services answered through the program's own element-service site, on a real main
+// frame with a real drawing window: what the services ask of the drawing views (the current
+// page, the input scale, the drawing a file name names) comes from the program, not from a
+// site a test set up.
+#include "GTest.h"
+
+#include "../../Engine/EngineFixture.h"
+#include "../view/DrawingInMainFrame.h"
+
+#include <string>
+
+#include "DravikDb.h"
+#include "HostMessages.h"
+#include "TempFolder.h"
+#include "commands/CommandRunState.h"
+#include "commands/ElementMessages.h"
+#include "commands/ElementServiceSite.h"
+#include "commands/ElementServices.h"
+#include "commands/PlacementCopy.h"
+#include "drawing/PageOperations.h"
+#include "view/InputScale.h"
+
+namespace {
+
+class ElementServicesInTheFrame : public DrawingInMainFrame {
+protected:
+    void SetUp() override
+    {
+        DrawingInMainFrame::SetUp();
+        if (HasFatalFailure()) return;
+        SetElementServiceSite(nullptr);
+        CommandRunState& run = GetCommandRunState();
+        m_savedRun = run;
+        // A refused page would tell the user in a message box; these cases expect none.
+        run.pageCheckMessage = 0;
+        run.undoRecording = 1;
+        run.undoBeginSuppressed = 0;
+        GetElementServiceState() = ElementServiceState{};
+        const PlacementTransformRecord identity{1, 1, 0, 0, 1, 0, 0, 0, 0, 1, 1};
+        SetPlacementTransform(1, &identity);
+    }
+    void TearDown() override
+    {
+        CloseInputScaleWindow();
+        const PlacementTransformRecord identity{1, 1, 0, 0, 1, 0, 0, 0, 0, 1, 1};
+        SetPlacementTransform(1, &identity);
+        GetElementServiceState() = ElementServiceState{};
+        GetCommandRunState() = m_savedRun;
+        DrawingInMainFrame::TearDown();
+    }
+
+    static LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        bool handled = false;
+        const LRESULT result = CCadSysCmdElement::Answer(message, wParam, lParam, handled);
+        EXPECT_TRUE(handled) << "message " << message;
+        return result;
+    }
+    void* Db() const { return block->engineDb; }
+    EngineDbRecord& DbRecord() const { return *static_cast<EngineDbRecord*>(block->engineDb); }
+
+private:
+    CommandRunState m_savedRun;
+};
+
+// A copy from another drawing into the window's drawing lands on the page the drawing shows and
+// takes the drawing's input scale: with the scale window at 1/50 on a drawing of 1/100, a circle
+// of radius 1 arrives with radius 2. Without the window the radius stays.
+TEST_F(ElementServicesInTheFrame, CrossCopyLandsOnTheCurrentPageAtTheInputScale)
+{
+    DbInfoRecord info;
+    ASSERT_TRUE(ZUriGetDBInfo(&info, Db()));
+    info.scale = 0.01;
+    ASSERT_TRUE(ZUriSetDBInfo(&info, Db()));
+    DbRecord().pageState.detectMask[0] |= 1u << 3;
+    ASSERT_EQ(SetCurrentPage(3), 1);
+    ASSERT_EQ(GetCurrentPage(), 3);
+
+    TestDb source;
+    ASSERT_TRUE(source.created);
+    const ElementRecord circle = MakeCircle(0, 0, 1);
+    void* element = ZUriAppendElement(&circle, source.db());
+    ASSERT_NE(element, nullptr);
+    void* mark = ZUriCreateMark(source.db());
+    ZUriSetMark(element, mark);
+
+    const struct {
+        bool scaleWindow;
+        double radius;
+    } cases[] = {{false, 1}, {true, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scaleWindow ? "input scale 1/50" : "no input scale");
+        if (c.scaleWindow) {
+            ASSERT_EQ(RegisterInputScaleWindowClass(GetModuleHandleA(nullptr), GetMainFrameWnd()), 1);
+            ASSERT_EQ(ShowInputScaleWindow(), 1);
+            ASSERT_EQ(GetInputScaleDb(), Db());
+            HWND combo = GetDlgItem(GetInputScaleWindow(), kInputScaleInputCombo);
+            SetWindowTextA(combo, "1/50");
+            SendMessageA(GetInputScaleWindow(), WM_COMMAND, MAKEWPARAM(kInputScaleInputCombo, CBN_EDITCHANGE),
+                         reinterpret_cast<LPARAM>(combo));
+            ASSERT_DOUBLE_EQ(GetViewDrawingToInputFactor(window), 2.0);
+        }
+        const int before = ZUriGetElmNum(Db());
+        void* copies = reinterpret_cast<void*>(Send(WM_CADDB_APPEND, 0, reinterpret_cast<LPARAM>(mark)));
+        ASSERT_NE(copies, nullptr);
+        EXPECT_EQ(ZUriGetElmNum(Db()), before + 1) << "the copy is in the window's drawing";
+        ElementRecord copied;
+        ASSERT_NE(ZUriReadElement(ZUriGetNextMark(nullptr, copies), 0, &copied, Db()), nullptr);
+        EXPECT_EQ(copied.page, 3) << "the drawing's current page";
+        EXPECT_DOUBLE_EQ(Typed<CircleRecord>(copied).radius, c.radius);
+        ZUriDestroyMark(copies);
+        const PlacementTransformRecord identity{1, 1, 0, 0, 1, 0, 0, 0, 0, 1, 1};
+        SetPlacementTransform(1, &identity);
+    }
+    EXPECT_EQ(ZUriGetElmNum(source.db()), 1) << "a copy leaves the source as it was";
+    ZUriDestroyMark(mark);
+}
+
+}  // namespace
