@@ -16,9 +16,14 @@
 #include "commands/ElementMessages.h"
 #include "commands/ElementServiceSite.h"
 #include "commands/ElementServices.h"
+#include "commands/HostServiceDispatch.h"
 #include "commands/PlacementCopy.h"
+#include "core/CadSystem.h"
+#include "drawing/DrawingOpen.h"
 #include "drawing/PageOperations.h"
+#include "mainframe/FrameServices.h"
 #include "view/InputScale.h"
+#include "view/ViewHostMessages.h"
 
 namespace {
 
@@ -47,6 +52,7 @@ protected:
         GetElementServiceState() = ElementServiceState{};
         GetCommandRunState() = m_savedRun;
         DrawingInMainFrame::TearDown();
+        if (m_connected) GetFrameServices() = m_savedServices;
     }
 
     static LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam)
@@ -56,11 +62,24 @@ protected:
         EXPECT_TRUE(handled) << "message " << message;
         return result;
     }
+    // The frame answers the host messages as the program's start wires it: the element services
+    // open a drawing file through the main window.
+    void ConnectFrame()
+    {
+        auto* frame = dynamic_cast<CMainFrame*>(WinKit::CWindowImplRoot::FromHandle(GetMainFrameWnd()));
+        ASSERT_NE(frame, nullptr);
+        m_savedServices = GetFrameServices();
+        m_connected = true;
+        ConnectHostServices(*frame);
+        ConnectDrawingViews(*frame);
+    }
     void* Db() const { return block->engineDb; }
     EngineDbRecord& DbRecord() const { return *static_cast<EngineDbRecord*>(block->engineDb); }
 
 private:
     CommandRunState m_savedRun;
+    FrameServices m_savedServices;
+    bool m_connected = false;
 };
 
 // A copy from another drawing into the window's drawing lands on the page the drawing shows and
@@ -114,6 +133,60 @@ TEST_F(ElementServicesInTheFrame, CrossCopyLandsOnTheCurrentPageAtTheInputScale)
     }
     EXPECT_EQ(ZUriGetElmNum(source.db()), 1) << "a copy leaves the source as it was";
     ZUriDestroyMark(mark);
+}
+
+int ViewCount()
+{
+    int count = 0;
+    for (HWND view = WalkStart(); view != nullptr; view = GetNextView(view)) ++count;
+    return count;
+}
+
+// A bare file name opens from the drawing folder of the settings in a window of its own; asked
+// again while another drawing is active, the open window comes to the front and nothing opens
+// twice. Closed by the same name, its window goes.
+TEST_F(ElementServicesInTheFrame, OpenByNameOpensFromTheDrawingFolderOnceAndCloseByNameClosesIt)
+{
+    ConnectFrame();
+    if (HasFatalFailure()) return;
+    TempFolder folder;
+    const std::string path = folder.File("plan.tcf");
+    {
+        TestDb plan;
+        ASSERT_TRUE(plan.created);
+        const ElementRecord line = MakeLine(0, 0, 10, 10);
+        ASSERT_NE(ZUriAppendElement(&line, plan.db()), nullptr);
+        uint32_t flags = 0;
+        ASSERT_EQ(ZUriSaveFileOfCWX(path.c_str(), plan.db(), &flags), 1);
+    }
+    ConfigData& config = GetCadSystem().config;
+    const ConfigData saved = config;
+    config.file.ZUMENDIR = folder.Path();
+    config.CMDFILEOPN_NOZUMEN = 0;  // the untitled window stays
+
+    CmdParamRecord p{};
+    char name[] = "plan.tcf";
+    p.text = name;
+    EXPECT_EQ(Send(WM_CAD_OPEN_DRAWING, 0, reinterpret_cast<LPARAM>(&p)), 1);
+    HWND opened = FindViewByFileName(path.c_str(), nullptr);
+    ASSERT_NE(opened, nullptr) << "no window shows " << path;
+    EXPECT_NE(opened, window);
+    EXPECT_EQ(GetActiveView(), opened);
+    EXPECT_EQ(ZUriGetElmNum(GetViewDb(opened)), 1) << "the file's line";
+    EXPECT_EQ(ViewCount(), 2);
+
+    ActivateView(window);
+    ASSERT_EQ(GetActiveView(), window);
+    EXPECT_EQ(Send(WM_CAD_OPEN_DRAWING, 0, reinterpret_cast<LPARAM>(&p)), 1);
+    EXPECT_EQ(GetActiveView(), opened) << "the open window comes to the front";
+    EXPECT_EQ(ViewCount(), 2) << "opened twice";
+
+    EXPECT_EQ(Send(WM_CAD_CLOSE_DRAWING, 0, reinterpret_cast<LPARAM>(&p)), 1);
+    EXPECT_FALSE(IsWindow(opened));
+    EXPECT_EQ(FindViewByFileName(path.c_str(), nullptr), nullptr);
+    EXPECT_EQ(ViewCount(), 1);
+    EXPECT_EQ(Send(WM_CAD_CLOSE_DRAWING, 0, reinterpret_cast<LPARAM>(&p)), 0) << "nothing left to close";
+    config = saved;
 }
 
 }  // namespace
