@@ -11,6 +11,8 @@
 
 #include "DravikDb.h"
 #include "HostMessages.h"
+#include "ModalScript.h"
+#include "OwnWindows.h"
 #include "TempFolder.h"
 #include "commands/CommandRunState.h"
 #include "commands/ElementMessages.h"
@@ -187,6 +189,49 @@ TEST_F(ElementServicesInTheFrame, OpenByNameOpensFromTheDrawingFolderOnceAndClos
     EXPECT_EQ(ViewCount(), 1);
     EXPECT_EQ(Send(WM_CAD_CLOSE_DRAWING, 0, reinterpret_cast<LPARAM>(&p)), 0) << "nothing left to close";
     config = saved;
+}
+
+// An element on a page the drawing keeps for reference stays where it is, and the user is told
+// once in a message box of the main window; on an editable page the delete takes it out of the
+// window's drawing and marks the drawing modified.
+TEST_F(ElementServicesInTheFrame, DeleteOnAReferencePageTellsTheUserOnceAndAnEditablePageTakesIt)
+{
+    const ElementRecord line = MakeLine(0, 0, 10, 10, 0, 4);
+    void* element = ZUriAppendElement(&line, Db());
+    ASSERT_NE(element, nullptr);
+    block->modified = 0;
+    CmdParamRecord p{};
+    p.view = window;
+    p.element = reinterpret_cast<INT_PTR>(element);
+    GetCommandRunState().pageCheckMessage = 1;
+
+    std::string text;
+    HWND owner = nullptr;
+    ModalScript script({
+        [&] {
+            HWND box = FindOwnWindow("#32770", "要素チェック");
+            if (box == nullptr) return false;
+            char buffer[200] = {};
+            GetDlgItemTextA(box, 0xFFFF, buffer, sizeof buffer);
+            text = buffer;
+            owner = GetWindow(box, GW_OWNER);
+            SendMessageA(box, WM_COMMAND, IDOK, 0);
+            return true;
+        },
+    });
+    EXPECT_EQ(script.Run([&] { return Send(WM_CADDB_DELETE_ELEMENT, 0, reinterpret_cast<LPARAM>(&p)); }), 0);
+    EXPECT_FALSE(script.TimedOut());
+    EXPECT_EQ(text, "現在のページは参照のため要素の編集はできません。");
+    EXPECT_EQ(owner, GetMainFrameWnd());
+    EXPECT_EQ(ZUriGetElmNum(Db()), 1);
+    EXPECT_EQ(block->modified, 0);
+    // The second refusal of the same command is silent: a box now would wait for ever.
+    EXPECT_EQ(Send(WM_CADDB_DELETE_ELEMENT, 0, reinterpret_cast<LPARAM>(&p)), 0);
+
+    DbRecord().pageState.detectMask[0] |= 1u << 4;
+    EXPECT_EQ(Send(WM_CADDB_DELETE_ELEMENT, 0, reinterpret_cast<LPARAM>(&p)), 1);
+    EXPECT_EQ(ZUriGetElmNum(Db()), 0);
+    EXPECT_EQ(block->modified, 1);
 }
 
 }  // namespace
