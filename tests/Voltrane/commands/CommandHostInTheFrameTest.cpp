@@ -143,4 +143,29 @@ TEST_F(CommandHostInTheFrame, AReferenceDrawingRefusesUnlistedCommandsInABoxOfTh
     block->referenceMode = 0;
 }
 
+// A damaged command catalogue is reported by the program's host in a warning box of its own.
+TEST(ProgramCommandHostCatalogue, ADamagedCatalogueIsReportedInAWarningBox)
+{
+    SetCommandHost(nullptr);
+    TempFolder folder;
+    ASSERT_TRUE(folder.Write("LumbraCmd.def", "<?xml version=\"1.0\"?><Root><CmdGroup><A><data>"));
+    CLumbraCmd catalog;
+    catalog.SetProgramFolder(folder.Path());
+    std::string text;
+    ModalScript script({
+        [&] {
+            HWND box = FindOwnWindow("#32770", "エラー");
+            if (box == nullptr) return false;
+            char buffer[512] = {};
+            GetDlgItemTextA(box, 0xFFFF, buffer, sizeof buffer);
+            text = buffer;
+            SendMessageA(box, WM_COMMAND, IDOK, 0);
+            return true;
+        },
+    });
+    EXPECT_EQ(script.Run([&] { return static_cast<INT_PTR>(catalog.ReadCommandDefinitions()); }), -1);
+    EXPECT_FALSE(script.TimedOut());
+    EXPECT_EQ(text.rfind("設定ファイル処理でエラーが発生しました。", 0), 0u) << text;
+}
+
 }  // namespace

@@ -4,8 +4,7 @@
 // site a test set up.
 #include "GTest.h"
 
-#include "../../Engine/EngineFixture.h"
-#include "../view/DrawingInMainFrame.h"
+#include "WiredDrawingInMainFrame.h"
 
 #include <string>
 
@@ -18,22 +17,19 @@
 #include "commands/ElementMessages.h"
 #include "commands/ElementServiceSite.h"
 #include "commands/ElementServices.h"
-#include "commands/HostServiceDispatch.h"
 #include "commands/PlacementCopy.h"
 #include "core/CadSystem.h"
 #include "drawing/DrawingOpen.h"
 #include "drawing/PageOperations.h"
-#include "mainframe/FrameServices.h"
 #include "view/InputScale.h"
-#include "view/ViewHostMessages.h"
 
 namespace {
 
-class ElementServicesInTheFrame : public DrawingInMainFrame {
+class ElementServicesInTheFrame : public WiredDrawingInMainFrame {
 protected:
     void SetUp() override
     {
-        DrawingInMainFrame::SetUp();
+        WiredDrawingInMainFrame::SetUp();
         if (HasFatalFailure()) return;
         SetElementServiceSite(nullptr);
         CommandRunState& run = GetCommandRunState();
@@ -53,8 +49,7 @@ protected:
         SetPlacementTransform(1, &identity);
         GetElementServiceState() = ElementServiceState{};
         GetCommandRunState() = m_savedRun;
-        DrawingInMainFrame::TearDown();
-        if (m_connected) GetFrameServices() = m_savedServices;
+        WiredDrawingInMainFrame::TearDown();
     }
 
     static LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam)
@@ -64,24 +59,11 @@ protected:
         EXPECT_TRUE(handled) << "message " << message;
         return result;
     }
-    // The frame answers the host messages as the program's start wires it: the element services
-    // open a drawing file through the main window.
-    void ConnectFrame()
-    {
-        auto* frame = dynamic_cast<CMainFrame*>(WinKit::CWindowImplRoot::FromHandle(GetMainFrameWnd()));
-        ASSERT_NE(frame, nullptr);
-        m_savedServices = GetFrameServices();
-        m_connected = true;
-        ConnectHostServices(*frame);
-        ConnectDrawingViews(*frame);
-    }
     void* Db() const { return block->engineDb; }
     EngineDbRecord& DbRecord() const { return *static_cast<EngineDbRecord*>(block->engineDb); }
 
 private:
     CommandRunState m_savedRun;
-    FrameServices m_savedServices;
-    bool m_connected = false;
 };
 
 // A copy from another drawing into the window's drawing lands on the page the drawing shows and
@@ -137,30 +119,14 @@ TEST_F(ElementServicesInTheFrame, CrossCopyLandsOnTheCurrentPageAtTheInputScale)
     ZUriDestroyMark(mark);
 }
 
-int ViewCount()
-{
-    int count = 0;
-    for (HWND view = WalkStart(); view != nullptr; view = GetNextView(view)) ++count;
-    return count;
-}
-
 // A bare file name opens from the drawing folder of the settings in a window of its own; asked
 // again while another drawing is active, the open window comes to the front and nothing opens
 // twice. Closed by the same name, its window goes.
 TEST_F(ElementServicesInTheFrame, OpenByNameOpensFromTheDrawingFolderOnceAndCloseByNameClosesIt)
 {
-    ConnectFrame();
-    if (HasFatalFailure()) return;
     TempFolder folder;
     const std::string path = folder.File("plan.tcf");
-    {
-        TestDb plan;
-        ASSERT_TRUE(plan.created);
-        const ElementRecord line = MakeLine(0, 0, 10, 10);
-        ASSERT_NE(ZUriAppendElement(&line, plan.db()), nullptr);
-        uint32_t flags = 0;
-        ASSERT_EQ(ZUriSaveFileOfCWX(path.c_str(), plan.db(), &flags), 1);
-    }
+    ASSERT_TRUE(WriteOneLineDrawing(path));
     ConfigData& config = GetCadSystem().config;
     const ConfigData saved = config;
     config.file.ZUMENDIR = folder.Path();
