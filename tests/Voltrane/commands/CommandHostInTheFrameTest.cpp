@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "HostMessages.h"
-#include "ModalScript.h"
-#include "OwnWindows.h"
+#include "AnsweredBoxes.h"
 #include "TempFolder.h"
 #include "commands/CommandCatalog.h"
 #include "commands/CommandHost.h"
@@ -28,12 +27,6 @@ std::string TestProgramFolder()
     std::string folder = path;
     return folder.substr(0, folder.find_last_of('\\') + 1);
 }
-
-// A message box a command showed: its caption, its text and its owner.
-struct ShownBox {
-    std::string caption, text;
-    HWND owner = nullptr;
-};
 
 class CommandHostInTheFrame : public DrawingInMainFrame {
 protected:
@@ -70,22 +63,7 @@ protected:
     // Runs the command; a message box it shows is read and answered OK.
     LRESULT Run(int id, std::vector<ShownBox>* boxes)
     {
-        ModalScript script({
-            [&] {
-                HWND box = FindOwnWindow("#32770", nullptr);
-                if (box == nullptr || !IsWindowVisible(box)) return false;
-                ShownBox shown;
-                char buffer[512] = {};
-                GetWindowTextA(box, buffer, sizeof buffer);
-                shown.caption = buffer;
-                GetDlgItemTextA(box, 0xFFFF, buffer, sizeof buffer);
-                shown.text = buffer;
-                shown.owner = GetWindow(box, GW_OWNER);
-                boxes->push_back(shown);
-                SendMessageA(box, WM_COMMAND, IDOK, 0);
-                return true;
-            },
-        });
+        ModalScript script({AnswerBox(nullptr, boxes)});
         LRESULT result = 0;
         script.Run([&] {
             EXPECT_TRUE(dispatcher.ProcessWindowMessage(GetMainFrameWnd(), WM_CAD_RUN_COMMAND, id, 0, result));
@@ -151,21 +129,13 @@ TEST(ProgramCommandHostCatalogue, ADamagedCatalogueIsReportedInAWarningBox)
     ASSERT_TRUE(folder.Write("LumbraCmd.def", "<?xml version=\"1.0\"?><Root><CmdGroup><A><data>"));
     CLumbraCmd catalog;
     catalog.SetProgramFolder(folder.Path());
-    std::string text;
-    ModalScript script({
-        [&] {
-            HWND box = FindOwnWindow("#32770", "エラー");
-            if (box == nullptr) return false;
-            char buffer[512] = {};
-            GetDlgItemTextA(box, 0xFFFF, buffer, sizeof buffer);
-            text = buffer;
-            SendMessageA(box, WM_COMMAND, IDOK, 0);
-            return true;
-        },
-    });
+    std::vector<ShownBox> boxes;
+    ModalScript script({AnswerBox("エラー", &boxes)});
     EXPECT_EQ(script.Run([&] { return static_cast<INT_PTR>(catalog.ReadCommandDefinitions()); }), -1);
     EXPECT_FALSE(script.TimedOut());
-    EXPECT_EQ(text.rfind("設定ファイル処理でエラーが発生しました。", 0), 0u) << text;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind("設定ファイル処理でエラーが発生しました。", 0), 0u) << boxes[0].text;
+    EXPECT_EQ(boxes[0].owner, nullptr);
 }
 
 }  // namespace

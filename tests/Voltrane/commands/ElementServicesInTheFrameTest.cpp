@@ -7,11 +7,11 @@
 #include "WiredDrawingInMainFrame.h"
 
 #include <string>
+#include <vector>
 
 #include "DravikDb.h"
 #include "HostMessages.h"
-#include "ModalScript.h"
-#include "OwnWindows.h"
+#include "AnsweredBoxes.h"
 #include "TempFolder.h"
 #include "commands/CommandRunState.h"
 #include "commands/ElementMessages.h"
@@ -171,24 +171,13 @@ TEST_F(ElementServicesInTheFrame, DeleteOnAReferencePageTellsTheUserOnceAndAnEdi
     p.element = reinterpret_cast<INT_PTR>(element);
     GetCommandRunState().pageCheckMessage = 1;
 
-    std::string text;
-    HWND owner = nullptr;
-    ModalScript script({
-        [&] {
-            HWND box = FindOwnWindow("#32770", "要素チェック");
-            if (box == nullptr) return false;
-            char buffer[200] = {};
-            GetDlgItemTextA(box, 0xFFFF, buffer, sizeof buffer);
-            text = buffer;
-            owner = GetWindow(box, GW_OWNER);
-            SendMessageA(box, WM_COMMAND, IDOK, 0);
-            return true;
-        },
-    });
+    std::vector<ShownBox> boxes;
+    ModalScript script({AnswerBox("要素チェック", &boxes)});
     EXPECT_EQ(script.Run([&] { return Send(WM_CADDB_DELETE_ELEMENT, 0, reinterpret_cast<LPARAM>(&p)); }), 0);
     EXPECT_FALSE(script.TimedOut());
-    EXPECT_EQ(text, "現在のページは参照のため要素の編集はできません。");
-    EXPECT_EQ(owner, GetMainFrameWnd());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "現在のページは参照のため要素の編集はできません。");
+    EXPECT_EQ(boxes[0].owner, GetMainFrameWnd());
     EXPECT_EQ(ZUriGetElmNum(Db()), 1);
     EXPECT_EQ(block->modified, 0);
     // The second refusal of the same command is silent: a box now would wait for ever.
