@@ -17,6 +17,7 @@
 #include "commands/ElementMessages.h"
 #include "commands/ElementServiceSite.h"
 #include "commands/ElementServices.h"
+#include "commands/LinkTags.h"
 #include "commands/PlacementCopy.h"
 #include "core/CadSystem.h"
 #include "drawing/DrawingOpen.h"
@@ -187,6 +188,32 @@ TEST_F(ElementServicesInTheFrame, DeleteOnAReferencePageTellsTheUserOnceAndAnEdi
     EXPECT_EQ(Send(WM_CADDB_DELETE_ELEMENT, 0, reinterpret_cast<LPARAM>(&p)), 1);
     EXPECT_EQ(ZUriGetElmNum(Db()), 0);
     EXPECT_EQ(block->modified, 1);
+}
+
+// A link written on an element of the window's drawing marks the drawing modified, and a click
+// at the element finds its anchor link in the window; removed, the link is found no more.
+TEST_F(ElementServicesInTheFrame, LinksMarkTheDrawingModifiedAndAnAnchorIsFoundAtItsElement)
+{
+    const ElementRecord point = MakePoint(50, 50);
+    void* element = ZUriAppendElement(&point, Db());
+    ASSERT_NE(element, nullptr);
+    block->modified = 0;
+    char key[] = "Z01LINK", value[] = "CMDEXEC:5990";
+    CmdParamRecord p{};
+    p.view = window;
+    p.element = reinterpret_cast<INT_PTR>(element);
+    p.text = key;
+    p.key = reinterpret_cast<INT_PTR>(value);
+    EXPECT_EQ(Send(WM_CAD_LINK_SET, 0, reinterpret_cast<LPARAM>(&p)), 1);
+    EXPECT_EQ(block->modified, 1);
+    EXPECT_EQ(Send(WM_CAD_LINK_ENTRY_COUNT, 0, reinterpret_cast<LPARAM>(&p)), 1);
+    EXPECT_EQ(FindLinkAtPoint(window, 50, 50, 0, 1), 1);
+    EXPECT_EQ(FindLinkAtPoint(window, 300, 300, 0, 1), 0) << "nothing under the point";
+
+    block->modified = 0;
+    EXPECT_EQ(Send(WM_CAD_LINK_REMOVE, 0, reinterpret_cast<LPARAM>(&p)), 1);
+    EXPECT_EQ(block->modified, 1);
+    EXPECT_EQ(FindLinkAtPoint(window, 50, 50, 0, 1), 0);
 }
 
 }  // namespace
