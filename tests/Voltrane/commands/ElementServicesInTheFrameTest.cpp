@@ -19,6 +19,7 @@
 #include "commands/ElementServices.h"
 #include "commands/LinkTags.h"
 #include "commands/PlacementCopy.h"
+#include "commands/TempDatabase.h"
 #include "core/CadSystem.h"
 #include "drawing/DrawingOpen.h"
 #include "drawing/PageOperations.h"
@@ -214,6 +215,30 @@ TEST_F(ElementServicesInTheFrame, LinksMarkTheDrawingModifiedAndAnAnchorIsFoundA
     EXPECT_EQ(Send(WM_CAD_LINK_REMOVE, 0, reinterpret_cast<LPARAM>(&p)), 1);
     EXPECT_EQ(block->modified, 1);
     EXPECT_EQ(FindLinkAtPoint(window, 50, 50, 0, 1), 0);
+}
+
+// The temporary database made for the drawing window takes its elements there, not into the
+// window's drawing, and goes when the window closes.
+TEST_F(ElementServicesInTheFrame, TheTemporaryDatabaseOfAWindowGoesWithTheWindow)
+{
+    ReleaseTempDb();
+    CmdParamRecord p{};
+    p.view = window;
+    p.mode = 1;
+    ASSERT_EQ(Send(WM_CAD_TEMP_DB, 0, reinterpret_cast<LPARAM>(&p)), 1);
+    EXPECT_EQ(IsTempDbBaseDb(Db()), 1);
+    ElementRecord line = MakeLine(0, 0, 1, 1);
+    CmdParamRecord add{};
+    add.mode = 3;
+    add.element = reinterpret_cast<INT_PTR>(&line);
+    EXPECT_NE(Send(WM_CAD_TEMP_DB, 0, reinterpret_cast<LPARAM>(&add)), 0);
+    EXPECT_EQ(ZUriGetElmNum(GetTempDb()), 1);
+    EXPECT_EQ(ZUriGetElmNum(Db()), 0) << "the window's drawing is left alone";
+
+    SendMessageA(GetParent(window), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window)) << "the untouched drawing asks nothing";
+    EXPECT_EQ(IsTempDbCreated(), 0);
+    ReleaseTempDb();
 }
 
 }  // namespace
