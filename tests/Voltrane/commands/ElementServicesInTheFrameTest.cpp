@@ -18,10 +18,13 @@
 #include "commands/ElementServiceSite.h"
 #include "commands/ElementServices.h"
 #include "commands/LinkTags.h"
+#include "commands/MarkServices.h"
 #include "commands/PlacementCopy.h"
 #include "commands/TempDatabase.h"
 #include "core/CadSystem.h"
 #include "drawing/DrawingOpen.h"
+#include "core/LocalSettings.h"
+#include "dialogs/YesNoDialogs.h"
 #include "drawing/PageOperations.h"
 #include "view/InputScale.h"
 
@@ -239,6 +242,61 @@ TEST_F(ElementServicesInTheFrame, TheTemporaryDatabaseOfAWindowGoesWithTheWindow
     EXPECT_FALSE(IsWindow(window)) << "the untouched drawing asks nothing";
     EXPECT_EQ(IsTempDbCreated(), 0);
     ReleaseTempDb();
+}
+
+// Answers the pick's prompt with the button of the given id, noting its caption.
+ModalScript::Step AnswerPrompt(int button, std::vector<std::string>* captions)
+{
+    return [button, captions] {
+        HWND prompt = FindOwnWindow("#32770", nullptr);
+        if (prompt == nullptr || !IsWindowVisible(prompt)) return false;
+        char caption[128] = {};
+        GetWindowTextA(prompt, caption, sizeof caption);
+        captions->push_back(caption);
+        SendMessageA(prompt, WM_COMMAND, button, 0);
+        return true;
+    };
+}
+
+// Several elements under the pick: the program asks about each in turn in its prompt beside the
+// pointer, captioned with the question of the settings, in the order the settings say; a No goes
+// on to the next candidate, a Yes takes it.
+TEST_F(ElementServicesInTheFrame, APickAmongSeveralCandidatesAsksInThePromptUntilYes)
+{
+    std::vector<void*> points;
+    for (int i = 0; i < 3; ++i) {
+        const ElementRecord point = MakePoint(0.1 * i, 0);
+        points.push_back(ZUriAppendElement(&point, Db()));
+        ASSERT_NE(points.back(), nullptr);
+    }
+    const ElementRecord distant = MakePoint(500, 500);
+    ASSERT_NE(ZUriAppendElement(&distant, Db()), nullptr);
+    ConfigData& config = GetCadSystem().config;
+    const std::string savedQuestion = config.YESNOMSG;
+    const int savedPrompt = config.YNCMSG;
+    const int savedOrder = GetLocalSettingsLive().setup.bElmHit;
+    config.YESNOMSG = "この要素ですか";
+    config.YNCMSG = 0;
+
+    const struct {
+        int forward;
+        size_t taken;
+    } cases[] = {{0, 0}, {1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.forward ? "first to last" : "last to first");
+        GetLocalSettingsLive().setup.bElmHit = c.forward;
+        std::vector<std::string> captions;
+        ModalScript script({AnswerPrompt(kYesNoCanNoButton, &captions), AnswerPrompt(kYesNoCanNoButton, &captions),
+                            AnswerPrompt(IDYES, &captions)});
+        void* picked = nullptr;
+        EXPECT_EQ(script.Run([&] { return static_cast<INT_PTR>(PickElementAtPoint(&picked, 0, 0, 0)); }), 1);
+        EXPECT_FALSE(script.TimedOut());
+        EXPECT_EQ(picked, points[c.taken]);
+        EXPECT_EQ(captions, std::vector<std::string>(3, "この要素ですか"));
+    }
+    config.YESNOMSG = savedQuestion;
+    config.YNCMSG = savedPrompt;
+    GetLocalSettingsLive().setup.bElmHit = savedOrder;
 }
 
 }  // namespace
