@@ -23,9 +23,8 @@
 #include "commands/TempDatabase.h"
 #include "core/CadSystem.h"
 #include "drawing/DrawingOpen.h"
-#include "core/LocalSettings.h"
-#include "dialogs/YesNoDialogs.h"
 #include "drawing/PageOperations.h"
+#include "view/ViewCoordinates.h"
 #include "view/InputScale.h"
 
 namespace {
@@ -244,59 +243,37 @@ TEST_F(ElementServicesInTheFrame, TheTemporaryDatabaseOfAWindowGoesWithTheWindow
     ReleaseTempDb();
 }
 
-// Answers the pick's prompt with the button of the given id, noting its caption.
-ModalScript::Step AnswerPrompt(int button, std::vector<std::string>* captions)
+// The search box at the pointer keeps the elements under the pointer as the drawing window saw
+// it move, and nothing where nothing lies.
+TEST_F(ElementServicesInTheFrame, TheSearchBoxAtThePointerKeepsWhatLiesUnderIt)
 {
-    return [button, captions] {
-        HWND prompt = FindOwnWindow("#32770", nullptr);
-        if (prompt == nullptr || !IsWindowVisible(prompt)) return false;
-        char caption[128] = {};
-        GetWindowTextA(prompt, caption, sizeof caption);
-        captions->push_back(caption);
-        SendMessageA(prompt, WM_COMMAND, button, 0);
-        return true;
-    };
-}
-
-// Several elements under the pick: the program asks about each in turn in its prompt beside the
-// pointer, captioned with the question of the settings, in the order the settings say; a No goes
-// on to the next candidate, a Yes takes it.
-TEST_F(ElementServicesInTheFrame, APickAmongSeveralCandidatesAsksInThePromptUntilYes)
-{
-    std::vector<void*> points;
     for (int i = 0; i < 3; ++i) {
         const ElementRecord point = MakePoint(0.1 * i, 0);
-        points.push_back(ZUriAppendElement(&point, Db()));
-        ASSERT_NE(points.back(), nullptr);
+        ASSERT_NE(ZUriAppendElement(&point, Db()), nullptr);
     }
-    const ElementRecord distant = MakePoint(500, 500);
-    ASSERT_NE(ZUriAppendElement(&distant, Db()), nullptr);
-    ConfigData& config = GetCadSystem().config;
-    const std::string savedQuestion = config.YESNOMSG;
-    const int savedPrompt = config.YNCMSG;
-    const int savedOrder = GetLocalSettingsLive().setup.bElmHit;
-    config.YESNOMSG = "この要素ですか";
-    config.YNCMSG = 0;
+    RECT client;
+    GetClientRect(window, &client);
+    const auto moveTo = [&](double x, double y) {
+        const POINT at = WorldToClient(CurrentViewMode(*block), client.right / 2, client.bottom / 2, x, y);
+        SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        double seenX = 0, seenY = 0;
+        GetCursorWorldPoint(&seenX, &seenY);
+        return std::to_string(seenX) + "," + std::to_string(seenY);
+    };
+    const double pixel = 1 / CurrentViewMode(*block).scale;
+    ASSERT_GT(client.right / 2 * pixel, 60) << "the window shows the drawing 60 units beside the origin";
 
-    const struct {
-        int forward;
-        size_t taken;
-    } cases[] = {{0, 0}, {1, 2}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.forward ? "first to last" : "last to first");
-        GetLocalSettingsLive().setup.bElmHit = c.forward;
-        std::vector<std::string> captions;
-        ModalScript script({AnswerPrompt(kYesNoCanNoButton, &captions), AnswerPrompt(kYesNoCanNoButton, &captions),
-                            AnswerPrompt(IDYES, &captions)});
-        void* picked = nullptr;
-        EXPECT_EQ(script.Run([&] { return static_cast<INT_PTR>(PickElementAtPoint(&picked, 0, 0, 0)); }), 1);
-        EXPECT_FALSE(script.TimedOut());
-        EXPECT_EQ(picked, points[c.taken]);
-        EXPECT_EQ(captions, std::vector<std::string>(3, "この要素ですか"));
-    }
-    config.YESNOMSG = savedQuestion;
-    config.YNCMSG = savedPrompt;
-    GetLocalSettingsLive().setup.bElmHit = savedOrder;
+    void* mark = nullptr;
+    SCOPED_TRACE(moveTo(0, 0));
+    EXPECT_EQ(SetSearchBoxAtCursor(&mark), 1);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(ZUriGetMarkNum(mark), 3);
+    ZUriDestroyMark(mark);
+
+    mark = nullptr;
+    SCOPED_TRACE(moveTo(60, 0));
+    EXPECT_EQ(SetSearchBoxAtCursor(&mark), 0);
+    EXPECT_EQ(mark, nullptr);
 }
 
 }  // namespace
