@@ -120,6 +120,21 @@ TEST_F(WaitCommandTest, NewCommandEndsTheWaitingOneBeforeItRuns)
     EXPECT_EQ(Caption(frame), "/C:Echo");
 }
 
+// While a plug-in command runs, the status bar's command field names it with the status name of
+// the catalogue; once it has ended, the field is empty again.
+TEST_F(WaitCommandTest, TheStatusBarNamesTheRunningCommandUntilItEnds)
+{
+    HWND statusBar = FindWindowExA(frame, nullptr, "CadStatusBar", nullptr);
+    ASSERT_NE(statusBar, nullptr);
+    ASSERT_NE(OpenEmptyDrawingWindow(frame), nullptr) << "no drawing window";
+    ASSERT_TRUE(StartWaiting(5992, "WaitCancel")) << Caption(frame);
+    EXPECT_EQ(program.StatusBarField(statusBar, 1), "取消待ち");
+    PostMessageA(frame, WM_CAD_CANCEL_COMMAND, 0, 0);
+    ASSERT_TRUE(WaitForCaption(frame, "WaitCancel end 0 again 0", 10000)) << Caption(frame);
+    ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
+    EXPECT_EQ(program.StatusBarField(statusBar, 1), "");
+}
+
 TEST_F(WaitCommandTest, ClosingTheProgramEndsAWaitingCommand)
 {
     ASSERT_TRUE(StartWaiting(5991, "WaitKey")) << Caption(frame);

@@ -10,6 +10,7 @@
 #include "core/LocalSettings.h"
 #include "dialogs/YesNoPrompt.h"
 #include "drawing/PageOperations.h"
+#include "view/InputScale.h"
 #include "view/ViewCoordinates.h"
 #include "view/ViewServices.h"
 #include "view/ElementDrawing.h"
@@ -69,8 +70,8 @@ void CElementServiceSite::ShowElementCountAndRepaint(HWND view)
     UpdateWindow(view);
 }
 void CElementServiceSite::EraseRubberBand(HWND view) { UpdateRubberBand(view, 0, 0, 1); }
-int CElementServiceSite::CurrentPage() { return 0; }
-double CElementServiceSite::InputScaleFactor(HWND) { return 1.0; }
+int CElementServiceSite::CurrentPage() { return GetCurrentPage(); }
+double CElementServiceSite::InputScaleFactor(HWND view) { return GetViewDrawingToInputFactor(view); }
 HostPoint CElementServiceSite::CursorWorldPoint()
 {
     // As the input wait takes it: on the grid while grid snapping is on (the loupe has no

@@ -1,0 +1,56 @@
+// A real drawing window in a main frame that answers the host messages as the program's start
+// connects them (host services, element messages, drawing views), for the tests of the
+// program's own sites whose actions reach the frame through its messages: opening a drawing
+// file, a new drawing window.
+#pragma once
+
+#include "../view/DrawingInMainFrame.h"
+
+#include <string>
+
+#include "../../Engine/EngineFixture.h"
+#include "DravikDb.h"
+#include "commands/HostServiceDispatch.h"
+#include "mainframe/FrameServices.h"
+#include "view/ViewHostMessages.h"
+
+class WiredDrawingInMainFrame : public DrawingInMainFrame {
+protected:
+    void SetUp() override
+    {
+        DrawingInMainFrame::SetUp();
+        if (HasFatalFailure()) return;
+        auto* frame = dynamic_cast<CMainFrame*>(WinKit::CWindowImplRoot::FromHandle(GetMainFrameWnd()));
+        ASSERT_NE(frame, nullptr);
+        m_savedServices = GetFrameServices();
+        m_connected = true;
+        ConnectHostServices(*frame);
+        ConnectDrawingViews(*frame);
+    }
+    void TearDown() override
+    {
+        DrawingInMainFrame::TearDown();
+        if (m_connected) GetFrameServices() = m_savedServices;
+    }
+
+    // The drawing views the program has open.
+    static int ViewCount()
+    {
+        int count = 0;
+        for (HWND v = WalkStart(); v != nullptr; v = GetNextView(v)) ++count;
+        return count;
+    }
+    // Writes a drawing file holding one line; true when it was written.
+    static bool WriteOneLineDrawing(const std::string& path)
+    {
+        TestDb drawing;
+        const ElementRecord line = MakeLine(0, 0, 10, 10);
+        if (!drawing.created || ZUriAppendElement(&line, drawing.db()) == nullptr) return false;
+        uint32_t flags = 0;
+        return ZUriSaveFileOfCWX(path.c_str(), drawing.db(), &flags) == 1;
+    }
+
+private:
+    FrameServices m_savedServices;
+    bool m_connected = false;
+};
