@@ -1,7 +1,8 @@
 // A real drawing window in a main frame that answers the host messages as the program's start
 // connects them (host services, element messages, drawing views), for the tests of the
 // program's own sites whose actions reach the frame through its messages: opening a drawing
-// file, a new drawing window.
+// file (a handed-over command line too, through the host the first start stage completes), a
+// new drawing window.
 #pragma once
 
 #include "../view/DrawingInMainFrame.h"
@@ -12,6 +13,7 @@
 #include "DravikDb.h"
 #include "commands/HostServiceDispatch.h"
 #include "mainframe/FrameServices.h"
+#include "mainframe/ProgramStages.h"
 #include "view/ViewHostMessages.h"
 
 class WiredDrawingInMainFrame : public DrawingInMainFrame {
@@ -26,6 +28,7 @@ protected:
         m_connected = true;
         ConnectHostServices(*frame);
         ConnectDrawingViews(*frame);
+        InstallCommandLineHostCalls();
     }
     void TearDown() override
     {
