@@ -1,4 +1,3 @@
-#include "core/ParameterPanelHandles.h"
 #include "panels/AppPanelInputs.h"
 
 #include <imm.h>
@@ -17,6 +16,7 @@
 #include "core/CadSystem.h"
 #include "core/CsvParser.h"
 #include "core/Dbcs.h"
+#include "core/ParameterPanelHandles.h"
 #include "dialogs/Calculator.h"
 #include "panels/PanelComboDropDown.h"
 #include "panels/ParameterPanelItems.h"

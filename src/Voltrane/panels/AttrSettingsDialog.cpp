@@ -1,4 +1,3 @@
-#include "core/LineEndTypes.h"
 #include "panels/AttrSettingsDialog.h"
 
 #include <cstdio>
@@ -8,6 +7,7 @@
 #include "DravikDb.h"
 #include "controls/LineAttrPainters.h"
 #include "core/CadSystem.h"
+#include "core/LineEndTypes.h"
 #include "core/NumericInput.h"
 #include "drawing/LayerPageTree.h"
 #include "drawing/PageOperations.h"

@@ -1,4 +1,3 @@
-#include "core/ParameterPanelHandles.h"
 #include "panels/CustomRightMenu.h"
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "core/Dbcs.h"
 #include "core/LocalSettings.h"
 #include "core/MonitorHelpers.h"
+#include "core/ParameterPanelHandles.h"
 #include "dialogs/Calculator.h"
 #include "mainframe/FrameServices.h"
 #include "panels/ParameterPanelItems.h"

@@ -1,4 +1,3 @@
-#include "core/ParameterPanelHandles.h"
 #include "panels/PanelComboDropDown.h"
 
 #include "HostMessages.h"
@@ -7,6 +6,7 @@
 #include "controls/KitFaces.h"
 #include "core/CadSystem.h"
 #include "core/Dbcs.h"
+#include "core/ParameterPanelHandles.h"
 
 namespace {
 

@@ -1,4 +1,3 @@
-#include "core/LineEndTypes.h"
 #include "panels/ToolPanel.h"
 
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "commands/SystemCommandDispatcher.h"
 #include "controls/PickerField.h"
 #include "core/CadSystem.h"
+#include "core/LineEndTypes.h"
 #include "core/LocalSettings.h"
 #include "dialogs/PointInput.h"
 #include "dialogs/SettingDialogs.h"

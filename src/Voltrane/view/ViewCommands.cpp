@@ -1,4 +1,3 @@
-#include "core/LineEndTypes.h"
 #include "view/ViewCommands.h"
 
 #include <cmath>
@@ -6,6 +5,7 @@
 #include "HostMessages.h"
 #include "commands/InputEvent.h"
 #include "core/CadSystem.h"
+#include "core/LineEndTypes.h"
 #include "core/SystemLog.h"
 #include "mainframe/CadStatusBar.h"
 #include "mainframe/MainFrame.h"
