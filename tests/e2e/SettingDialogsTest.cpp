@@ -254,27 +254,11 @@ TEST_F(GridDialogEndToEnd, PitchesAreCheckedAgainstTheOpenDrawingsExtent)
     EXPECT_EQ(std::atof(XmlElementText(xml, "y", grid).c_str()), height / 2) << xml.substr(grid, 200);
 }
 
-// The program ini beside the program (named after its file), where the toolbar settings are
-// kept: without them for a test, put back after it.
-class ProgramIniSwap {
+// The program ini, where the toolbar settings are kept: without them for a test (the default
+// toolbars), put back after it.
+class ToolbarIniSwap : public ProgramIniSwap {
 public:
-    ProgramIniSwap() : m_path(ProgramFolder() + "\\Voltrane.exe.ini")
-    {
-        m_existed = GetFileAttributesA(m_path.c_str()) != INVALID_FILE_ATTRIBUTES;
-        if (m_existed) m_saved = ReadAll(m_path);
-        WritePrivateProfileStringA("TOOLBAR", nullptr, nullptr, m_path.c_str());  // the default toolbars
-    }
-    ~ProgramIniSwap()
-    {
-        if (m_existed) WriteAll(m_path, m_saved);
-        else DeleteFileA(m_path.c_str());
-    }
-    ProgramIniSwap(const ProgramIniSwap&) = delete;
-    ProgramIniSwap& operator=(const ProgramIniSwap&) = delete;
-
-private:
-    std::string m_path, m_saved;
-    bool m_existed = false;
+    ToolbarIniSwap() { WritePrivateProfileStringA("TOOLBAR", nullptr, nullptr, Path().c_str()); }
 };
 
 class ToolbarDialogEndToEnd : public ::testing::Test {
@@ -290,7 +274,7 @@ protected:
 
     CatalogueSwap catalogue{kCatalogue};
     SettingsFileSwap settings{"LocalSettings.xml", {{"iStartOpenDlgFg", "1"}}};
-    ProgramIniSwap programIni;
+    ToolbarIniSwap programIni;
     ProgramProcess program;  // ends before the ini file is put back
     HWND frame = nullptr;
 };

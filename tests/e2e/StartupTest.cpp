@@ -8,6 +8,7 @@
 #include "CatalogueSwap.h"
 #include "ProgramProcess.h"
 #include "TempFolder.h"
+#include "UserSettingsFiles.h"
 #include "WindowText.h"
 
 TEST(Startup, MainWindowAppearsAndClosesWithExitCodeOne)
@@ -43,8 +44,8 @@ TEST(Startup, AnOptionRunsItsStartCommandAndItsCloseCommand)
                             "</data></Test>\n"
                             "</CmdGroup></LumbraCmd>\n"};
     ASSERT_TRUE(catalogue.Written());
-    // The program's ini file is named after the program's file.
-    const std::string ini = ProgramFolder() + "\\Voltrane.exe.ini";
+    ProgramIniSwap programIni;
+    const std::string& ini = programIni.Path();
     ASSERT_TRUE(WritePrivateProfileStringA("BOOT", "/NUM", "5990", ini.c_str()));
     ASSERT_TRUE(WritePrivateProfileStringA("DESTROY", "/NUM", "5992", ini.c_str()));
 
@@ -61,6 +62,4 @@ TEST(Startup, AnOptionRunsItsStartCommandAndItsCloseCommand)
         EXPECT_EQ(exitCode, 1u);
         EXPECT_EQ(folder.Read("closed.txt"), "/5/Save0") << "the close command";
     }
-    WritePrivateProfileStringA("BOOT", "/NUM", nullptr, ini.c_str());
-    WritePrivateProfileStringA("DESTROY", "/NUM", nullptr, ini.c_str());
 }

@@ -80,3 +80,15 @@ UserFileAside::~UserFileAside()
     if (m_existed) WriteAll(m_path, m_saved);
     else DeleteFileA(m_path.c_str());
 }
+
+ProgramIniSwap::ProgramIniSwap() : m_path(ProgramFolder() + "\\Voltrane.exe.ini")
+{
+    m_existed = GetFileAttributesA(m_path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (m_existed) m_saved = ReadAll(m_path);
+}
+
+ProgramIniSwap::~ProgramIniSwap()
+{
+    if (m_existed) WriteAll(m_path, m_saved);
+    else DeleteFileA(m_path.c_str());
+}

@@ -1,5 +1,5 @@
-// The program's per-user settings files in this wine prefix, as the end-to-end tests read,
-// change and restore them.
+// The program's settings files in this wine prefix (the per-user ones and the ini file beside
+// the program), as the end-to-end tests read, change and restore them.
 #pragma once
 
 #include <string>
@@ -42,6 +42,22 @@ public:
     ~UserFileAside();
     UserFileAside(const UserFileAside&) = delete;
     UserFileAside& operator=(const UserFileAside&) = delete;
+
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path, m_saved;
+    bool m_existed = false;
+};
+
+// The program's ini file beside the program (named after its file), kept as it is for one test
+// and put back after it, or removed when there was none.
+class ProgramIniSwap {
+public:
+    ProgramIniSwap();
+    ~ProgramIniSwap();
+    ProgramIniSwap(const ProgramIniSwap&) = delete;
+    ProgramIniSwap& operator=(const ProgramIniSwap&) = delete;
 
     const std::string& Path() const { return m_path; }
 

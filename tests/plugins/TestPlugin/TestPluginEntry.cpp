@@ -137,29 +137,25 @@ bool IsExistingFile(const char* path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-int WriteExportFile(const char* path)
+// Replaces the file by the bytes; 1 when all were written.
+int WriteBytes(const std::string& path, const std::string& bytes)
 {
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return 0;
-    static const char kBytes[] = "written by the test plug-in\r\n";
     DWORD written = 0;
-    const BOOL ok = ::WriteFile(file, kBytes, sizeof kBytes - 1, &written, nullptr);
+    const BOOL ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
-    return ok ? 1 : 0;
+    return ok && written == bytes.size() ? 1 : 0;
 }
+
+int WriteExportFile(const char* path) { return WriteBytes(path, "written by the test plug-in\r\n"); }
 
 // "PATH REST": REST into the file PATH (a path without blanks).
 int WriteNote(const char* pathAndRest)
 {
     const char* blank = std::strchr(pathAndRest, ' ');
     const std::string path(pathAndRest, blank ? blank - pathAndRest : std::strlen(pathAndRest));
-    const std::string rest = blank ? blank + 1 : "";
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return 0;
-    DWORD written = 0;
-    const BOOL ok = ::WriteFile(file, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr);
-    CloseHandle(file);
-    return ok && written == rest.size() ? 1 : 0;
+    return WriteBytes(path, blank ? blank + 1 : "");
 }
 
 }  // namespace
