@@ -16,17 +16,9 @@
 #include "commands/CommandRunState.h"
 #include "commands/RecentCommands.h"
 #include "commands/SystemCommandDispatcher.h"
+#include "mainframe/DefinitionLines.h"
 
 namespace {
-
-// The folder of the test program, where the test plug-in is built.
-std::string TestProgramFolder()
-{
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string folder = path;
-    return folder.substr(0, folder.find_last_of('\\') + 1);
-}
 
 class CommandHostInTheFrame : public DrawingInMainFrame {
 protected:
@@ -36,12 +28,12 @@ protected:
         if (HasFatalFailure()) return;
         SetCommandHost(nullptr);
         GetCommandRunState() = CommandRunState();
-        // The test plug-in as it is built beside the tests; only 5500 is allowed on a drawing
-        // opened for reference.
+        // The test plug-in as it is built beside the tests (the program folder of a test is
+        // its own); only 5500 is allowed on a drawing opened for reference.
         ASSERT_TRUE(folder.Write("LumbraCmd.def",
                                  "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><Root>"
                                  "<ReadOnlyCmd><id>5500</id></ReadOnlyCmd><CmdGroup>"
-                                 "<Test><dir>" + TestProgramFolder() + "</dir><data>"
+                                 "<Test><dir>" + ProgramFolder() + "</dir><data>"
                                  "<item>Echo;エコー,5500,TestPlugin.dll /C:Echo</item>"
                                  "<item>Record;記録,5501,TestPlugin.dll /C:Record</item>"
                                  "</data></Test></CmdGroup></Root>"));
