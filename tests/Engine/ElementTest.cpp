@@ -211,6 +211,83 @@ TEST(Element, RefusedRecordsAndHandles)
     EXPECT_EQ(2, ZUriGetElmNum(t.db()));
 }
 
+// Each coordinate the engine keeps is checked alone: infinities and NaNs of either sign are
+// refused, and with a maximum coordinate set, a magnitude one step beyond it is refused while
+// the maximum itself, its negative, minus zero and the smallest values are kept.
+TEST(Element, EveryCoordinateOfACheckedTypeIsChecked)
+{
+    TestDb t;
+    const int previousMode = ZUriSetElementCheckMode(1);
+    struct Checked {
+        uint16_t type;
+        std::vector<size_t> fields;
+    };
+    const std::vector<Checked> checked = {
+        {kElementLine, {offsetof(LineRecord, x1), offsetof(LineRecord, y1), offsetof(LineRecord, z1),
+                        offsetof(LineRecord, x2), offsetof(LineRecord, y2), offsetof(LineRecord, z2)}},
+        {kElementImage, {offsetof(LineRecord, x1), offsetof(LineRecord, y1), offsetof(LineRecord, z1),
+                         offsetof(LineRecord, x2), offsetof(LineRecord, y2), offsetof(LineRecord, z2)}},
+        {kElementPoint, {offsetof(PointRecord, x), offsetof(PointRecord, y), offsetof(PointRecord, z)}},
+        {kElementCircle,
+         {offsetof(CircleRecord, cx), offsetof(CircleRecord, cy), offsetof(CircleRecord, cz), offsetof(CircleRecord, radius)}},
+        {kElementArc,
+         {offsetof(ArcRecord, cx), offsetof(ArcRecord, cy), offsetof(ArcRecord, cz), offsetof(ArcRecord, radius),
+          offsetof(ArcRecord, startAngle), offsetof(ArcRecord, endAngle)}},
+        {kElementText,
+         {offsetof(TextRecord, x), offsetof(TextRecord, y), offsetof(TextRecord, z), offsetof(TextRecord, height),
+          offsetof(TextRecord, angle)}},
+        {kElementEllipse,
+         {offsetof(EllipseRecord, cx), offsetof(EllipseRecord, cy), offsetof(EllipseRecord, cz), offsetof(EllipseRecord, ax),
+          offsetof(EllipseRecord, ay), offsetof(EllipseRecord, az), offsetof(EllipseRecord, ratio)}},
+        {kElementEllipticArc,
+         {offsetof(EllipticArcRecord, cx), offsetof(EllipticArcRecord, cy), offsetof(EllipticArcRecord, cz),
+          offsetof(EllipticArcRecord, ax), offsetof(EllipticArcRecord, ay), offsetof(EllipticArcRecord, az),
+          offsetof(EllipticArcRecord, ratio), offsetof(EllipticArcRecord, startAngle),
+          offsetof(EllipticArcRecord, endAngle)}},
+        {kElementFigureReference,
+         {offsetof(FigureReferenceRecord, scaleX), offsetof(FigureReferenceRecord, scaleY),
+          offsetof(FigureReferenceRecord, angle), offsetof(FigureReferenceRecord, x), offsetof(FigureReferenceRecord, y),
+          offsetof(FigureReferenceRecord, z)}},
+        {kElementViewport,
+         {offsetof(ViewportRecord, x1), offsetof(ViewportRecord, y1), offsetof(ViewportRecord, x2),
+          offsetof(ViewportRecord, y2), offsetof(ViewportRecord, scale), offsetof(ViewportRecord, rotation)}},
+    };
+    const double limit = 1000.0;
+    const double refused[] = {std::nan(""), -std::nan(""), INFINITY, -INFINITY};
+    const double refusedBeyondLimit[] = {std::nextafter(limit, INFINITY), -std::nextafter(limit, INFINITY), 1.0e300};
+    const double keptWithinLimit[] = {limit, -limit, -0.0, std::nextafter(limit, 0.0), 4.9e-324, -4.9e-324};
+    const char* text = "寸法";
+    auto withValue = [&](uint16_t type, size_t field, double v) {
+        ElementRecord r = PatternRecord(type);
+        if (type == kElementText)
+            std::memcpy(reinterpret_cast<uint8_t*>(&r) + offsetof(TextRecord, text), &text, sizeof text);
+        std::memcpy(reinterpret_cast<uint8_t*>(&r) + field, &v, sizeof v);
+        return r;
+    };
+    for (const Checked& c : checked) {
+        for (size_t field : c.fields) {
+            SCOPED_TRACE(::testing::Message() << "type " << c.type << ", field at " << field);
+            for (double v : refused) {
+                ElementRecord r = withValue(c.type, field, v);
+                EXPECT_EQ(nullptr, ZUriAppendElement(&r, t.db())) << v;
+            }
+            ElementRecord large = withValue(c.type, field, 1.0e300);
+            EXPECT_NE(nullptr, ZUriAppendElement(&large, t.db())) << "no maximum set";
+            ZUriSetMaxCoord(1, limit);
+            for (double v : refusedBeyondLimit) {
+                ElementRecord r = withValue(c.type, field, v);
+                EXPECT_EQ(nullptr, ZUriAppendElement(&r, t.db())) << v;
+            }
+            for (double v : keptWithinLimit) {
+                ElementRecord r = withValue(c.type, field, v);
+                EXPECT_NE(nullptr, ZUriAppendElement(&r, t.db())) << v;
+            }
+            ZUriSetMaxCoord(0, 1.0e100);
+        }
+    }
+    ZUriSetElementCheckMode(previousMode);
+}
+
 TEST(Element, OnlyHandlesOfLiveElementsAreTaken)
 {
     auto t = std::make_unique<TestDb>();

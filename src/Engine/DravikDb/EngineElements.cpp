@@ -6,20 +6,14 @@
 #include "FigureReferences.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include "MemoryProbe.h"
 
 namespace dravikdb {
 
 namespace {
-
-bool Finite(double v, double limit, bool useLimit)
-{
-    if (!std::isfinite(v)) return false;
-    return !useLimit || std::fabs(v) <= limit;
-}
 
 template <typename T>
 T Overlay(const ElementRecord& record)
@@ -29,73 +23,92 @@ T Overlay(const ElementRecord& record)
     return value;
 }
 
-// The coordinates of a record that must be finite (and within the maximum coordinate).
+// A stored double's bits without its sign. For any value that is not a NaN these order as the
+// magnitudes do, and every NaN and infinity orders above the largest finite value.
+uint64_t MagnitudeBits(const void* at)
+{
+    uint64_t bits;
+    std::memcpy(&bits, at, sizeof bits);
+    return bits & 0x7FFFFFFFFFFFFFFFull;
+}
+
+constexpr uint64_t kLargestFiniteBits = 0x7FEFFFFFFFFFFFFFull;
+
+template <size_t N>
+bool AllWithin(const ElementRecord& record, const size_t (&offsets)[N], uint64_t most)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
+    for (size_t offset : offsets) {
+        if (MagnitudeBits(bytes + offset) > most) return false;
+    }
+    return true;
+}
+
+// The coordinates of a record that must be finite (and within the maximum coordinate). Every
+// stored element passes here, so the values are compared as bits, with the answers of isfinite
+// and fabs(v) <= limit: a floating-point load of each one costs more than the rest of an append.
 bool GeometryIsSound(const ElementRecord& record)
 {
     const EngineSettings& settings = Settings();
     if (settings.elementCheckMode == 0) return true;
-    const bool useLimit = settings.maxCoordFlag != 0;
-    const double limit = settings.maxCoordValue;
-    // Checked for every stored element: the values go to a fixed array, not the heap.
-    double values[9];
-    size_t count = 0;
-    auto take = [&values, &count](std::initializer_list<double> list) {
-        for (double v : list) values[count++] = v;
-    };
+    // The limit is always finite and above zero (its setter refuses anything else).
+    const uint64_t most = settings.maxCoordFlag != 0 ? MagnitudeBits(&settings.maxCoordValue) : kLargestFiniteBits;
     switch (record.type) {
     case kElementLine:
     case kElementImage: {
-        auto r = Overlay<LineRecord>(record);
-        take({r.x1, r.y1, r.z1, r.x2, r.y2, r.z2});
-        break;
+        static constexpr size_t fields[] = {offsetof(LineRecord, x1), offsetof(LineRecord, y1), offsetof(LineRecord, z1),
+                                            offsetof(LineRecord, x2), offsetof(LineRecord, y2), offsetof(LineRecord, z2)};
+        return AllWithin(record, fields, most);
     }
     case kElementPoint: {
-        auto r = Overlay<PointRecord>(record);
-        take({r.x, r.y, r.z});
-        break;
+        static constexpr size_t fields[] = {offsetof(PointRecord, x), offsetof(PointRecord, y), offsetof(PointRecord, z)};
+        return AllWithin(record, fields, most);
     }
     case kElementCircle: {
-        auto r = Overlay<CircleRecord>(record);
-        take({r.cx, r.cy, r.cz, r.radius});
-        break;
+        static constexpr size_t fields[] = {offsetof(CircleRecord, cx), offsetof(CircleRecord, cy),
+                                            offsetof(CircleRecord, cz), offsetof(CircleRecord, radius)};
+        return AllWithin(record, fields, most);
     }
     case kElementArc: {
-        auto r = Overlay<ArcRecord>(record);
-        take({r.cx, r.cy, r.cz, r.radius, r.startAngle, r.endAngle});
-        break;
+        static constexpr size_t fields[] = {offsetof(ArcRecord, cx),         offsetof(ArcRecord, cy),
+                                            offsetof(ArcRecord, cz),         offsetof(ArcRecord, radius),
+                                            offsetof(ArcRecord, startAngle), offsetof(ArcRecord, endAngle)};
+        return AllWithin(record, fields, most);
     }
     case kElementText: {
-        auto r = Overlay<TextRecord>(record);
-        take({r.x, r.y, r.z, r.height, r.angle});
-        break;
+        static constexpr size_t fields[] = {offsetof(TextRecord, x), offsetof(TextRecord, y), offsetof(TextRecord, z),
+                                            offsetof(TextRecord, height), offsetof(TextRecord, angle)};
+        return AllWithin(record, fields, most);
     }
     case kElementEllipse: {
-        auto r = Overlay<EllipseRecord>(record);
-        take({r.cx, r.cy, r.cz, r.ax, r.ay, r.az, r.ratio});
-        break;
+        static constexpr size_t fields[] = {offsetof(EllipseRecord, cx), offsetof(EllipseRecord, cy),
+                                            offsetof(EllipseRecord, cz), offsetof(EllipseRecord, ax),
+                                            offsetof(EllipseRecord, ay), offsetof(EllipseRecord, az),
+                                            offsetof(EllipseRecord, ratio)};
+        return AllWithin(record, fields, most);
     }
     case kElementEllipticArc: {
-        auto r = Overlay<EllipticArcRecord>(record);
-        take({r.cx, r.cy, r.cz, r.ax, r.ay, r.az, r.ratio, r.startAngle, r.endAngle});
-        break;
+        static constexpr size_t fields[] = {
+            offsetof(EllipticArcRecord, cx),    offsetof(EllipticArcRecord, cy),         offsetof(EllipticArcRecord, cz),
+            offsetof(EllipticArcRecord, ax),    offsetof(EllipticArcRecord, ay),         offsetof(EllipticArcRecord, az),
+            offsetof(EllipticArcRecord, ratio), offsetof(EllipticArcRecord, startAngle), offsetof(EllipticArcRecord, endAngle)};
+        return AllWithin(record, fields, most);
     }
     case kElementFigureReference: {
-        auto r = Overlay<FigureReferenceRecord>(record);
-        take({r.scaleX, r.scaleY, r.angle, r.x, r.y, r.z});
-        break;
+        static constexpr size_t fields[] = {offsetof(FigureReferenceRecord, scaleX), offsetof(FigureReferenceRecord, scaleY),
+                                            offsetof(FigureReferenceRecord, angle),  offsetof(FigureReferenceRecord, x),
+                                            offsetof(FigureReferenceRecord, y),      offsetof(FigureReferenceRecord, z)};
+        return AllWithin(record, fields, most);
     }
     case kElementViewport: {
-        auto r = Overlay<ViewportRecord>(record);
-        take({r.x1, r.y1, r.x2, r.y2, r.scale, r.rotation});
-        break;
+        static constexpr size_t fields[] = {offsetof(ViewportRecord, x1), offsetof(ViewportRecord, y1),
+                                            offsetof(ViewportRecord, x2), offsetof(ViewportRecord, y2),
+                                            offsetof(ViewportRecord, scale), offsetof(ViewportRecord, rotation)};
+        return AllWithin(record, fields, most);
     }
     default:
         return true;
     }
-    for (size_t i = 0; i < count; ++i) {
-        if (!Finite(values[i], limit, useLimit)) return false;
-    }
-    return true;
 }
 
 Element* NewElement(Database& db, ElementRole role)
@@ -360,23 +373,27 @@ void RelinkElement(Database& db, Element* element)
         RefreshMemberChain(head);
     }
     element->role = ElementRole::TopLevel;
-    // An element appended (or re-added last) goes to the end of the chain without a search.
-    auto endsChain = [&db](uint64_t order) { return db.chain.empty() || db.chain.rbegin()->order < order; };
+    // The last element is found once: the tree finds its end by a walk from the root, not in
+    // one step, and an append needs it to know where the element goes and what it follows.
+    Element* last = db.chain.empty() ? nullptr : &*db.chain.rbegin();
+    auto endsChain = [last](uint64_t order) { return last == nullptr || last->order < order; };
     if (element->order == 0 || (!endsChain(element->order) && db.chain.count(element->order) != 0)) {
         element->order = db.nextOrder++;
     }
-    ElementChain::iterator it;
+    Element* prev = nullptr;
+    Element* next = nullptr;
     if (endsChain(element->order)) {
+        // Appended (or re-added last): no search, and nothing follows it.
         db.chain.push_back(*element);
-        it = std::prev(db.chain.end());
+        prev = last;
     } else {
-        it = db.chain.insert(*element).first;
+        auto it = db.chain.insert(*element).first;
+        prev = it == db.chain.begin() ? nullptr : &*std::prev(it);
+        auto nextIt = std::next(it);
+        next = nextIt == db.chain.end() ? nullptr : &*nextIt;
     }
     element->linked = true;
     element->node.memberOwner = nullptr;
-    Element* prev = it == db.chain.begin() ? nullptr : &*std::prev(it);
-    auto nextIt = std::next(it);
-    Element* next = nextIt == db.chain.end() ? nullptr : &*nextIt;
     element->node.prevElement = prev != nullptr ? &prev->node : nullptr;
     element->node.nextElement = next != nullptr ? &next->node : nullptr;
     if (prev != nullptr) prev->node.nextElement = &element->node;
