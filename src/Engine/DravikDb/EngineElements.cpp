@@ -45,8 +45,8 @@ bool AllWithin(const ElementRecord& record, const size_t (&offsets)[N], uint64_t
 }
 
 // The coordinates of a record that must be finite (and within the maximum coordinate). Every
-// stored element passes here, so the values are compared as bits, with the answers of isfinite
-// and fabs(v) <= limit: a floating-point load of each one costs more than the rest of an append.
+// stored element passes here, so each value is read in place and compared as bits, with the
+// answers of isfinite and fabs(v) <= limit, without a copy of the record or a load into the FPU.
 bool GeometryIsSound(const ElementRecord& record)
 {
     const EngineSettings& settings = Settings();
