@@ -44,13 +44,23 @@ std::string UserSettingsFolder()
     return std::string(local) + "\\Ostrel\\VoltraneV8\\";
 }
 
+KeptFile::KeptFile(const std::string& path) : m_path(path)
+{
+    m_existed = GetFileAttributesA(m_path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (m_existed) m_saved = ReadAll(m_path);
+}
+
+KeptFile::~KeptFile()
+{
+    if (m_existed) WriteAll(m_path, m_saved);
+    else DeleteFileA(m_path.c_str());
+}
+
 SettingsFileSwap::SettingsFileSwap(const std::string& fileName,
                                    const std::vector<std::pair<std::string, std::string>>& values)
+    : m_kept(UserSettingsFolder() + fileName)
 {
-    m_path = UserSettingsFolder() + fileName;
-    m_saved = ReadAll(m_path);
-    m_existed = !m_saved.empty();
-    std::string bytes = m_existed ? m_saved : ReadAll(ProgramFolder() + fileName);
+    std::string bytes = m_kept.Saved().empty() ? ReadAll(ProgramFolder() + fileName) : m_kept.Saved();
     m_ready = !bytes.empty();
     for (const auto& value : values) {
         const std::string open = "<" + value.first + ">", close = "</" + value.first + ">";
@@ -59,36 +69,12 @@ SettingsFileSwap::SettingsFileSwap(const std::string& fileName,
         if (end == std::string::npos) m_ready = false;
         else bytes.replace(at + open.size(), end - at - open.size(), value.second);
     }
-    m_ready = m_ready && WriteAll(m_path, bytes);
+    m_ready = m_ready && WriteAll(m_kept.Path(), bytes);
 }
 
-SettingsFileSwap::~SettingsFileSwap()
+UserFileAside::UserFileAside(const std::string& fileName) : KeptFile(UserSettingsFolder() + fileName)
 {
-    if (m_existed) WriteAll(m_path, m_saved);
-    else DeleteFileA(m_path.c_str());
+    DeleteFileA(Path().c_str());
 }
 
-UserFileAside::UserFileAside(const std::string& fileName) : m_path(UserSettingsFolder() + fileName)
-{
-    m_existed = GetFileAttributesA(m_path.c_str()) != INVALID_FILE_ATTRIBUTES;
-    if (m_existed) m_saved = ReadAll(m_path);
-    DeleteFileA(m_path.c_str());
-}
-
-UserFileAside::~UserFileAside()
-{
-    if (m_existed) WriteAll(m_path, m_saved);
-    else DeleteFileA(m_path.c_str());
-}
-
-ProgramIniSwap::ProgramIniSwap() : m_path(ProgramFolder() + "\\Voltrane.exe.ini")
-{
-    m_existed = GetFileAttributesA(m_path.c_str()) != INVALID_FILE_ATTRIBUTES;
-    if (m_existed) m_saved = ReadAll(m_path);
-}
-
-ProgramIniSwap::~ProgramIniSwap()
-{
-    if (m_existed) WriteAll(m_path, m_saved);
-    else DeleteFileA(m_path.c_str());
-}
+ProgramIniSwap::ProgramIniSwap() : KeptFile(ProgramFolder() + "\\Voltrane.exe.ini") {}
