@@ -4,22 +4,18 @@
 
 #include <string>
 
+#include "UserSettingsFiles.h"
+
 // A catalogue with the test plug-in's Echo command as 5990 only, for tests that need no other
 // command (OpenEmptyDrawingWindow waits for its trace).
 extern const char kEchoOnlyCatalogue[];
 
-class CatalogueSwap {
+class CatalogueSwap : public KeptFile {
 public:
     explicit CatalogueSwap(const std::string& xml);
-    ~CatalogueSwap();
-    CatalogueSwap(const CatalogueSwap&) = delete;
-    CatalogueSwap& operator=(const CatalogueSwap&) = delete;
 
     bool Written() const { return m_written; }
 
 private:
-    std::string m_path;
-    std::string m_saved;
-    bool m_hadFile = false;
     bool m_written = false;
 };
