@@ -75,7 +75,9 @@ protected:
     void TearDown() override
     {
         // A modified drawing asks first: "No" lets the program end.
-        if (frame != nullptr) EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
+        if (frame != nullptr) {
+            EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
+        }
     }
 
     // Opens an empty drawing window with 2424; its view.

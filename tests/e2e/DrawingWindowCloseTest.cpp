@@ -18,7 +18,9 @@ class DrawingWindowClose : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        if (frame != nullptr) EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
+        if (frame != nullptr) {
+            EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
+        }
     }
 
     // Runs a command of the catalogue; its trace, once it has answered (10 seconds at most).

@@ -74,7 +74,9 @@ protected:
     void TearDown() override
     {
         // A modified drawing asks first: "No" lets the program end.
-        if (frame != nullptr) EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
+        if (frame != nullptr) {
+            EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
+        }
     }
 
     TempFolder folder;

@@ -442,7 +442,6 @@ TEST_F(MainFrameLayout, APinnedPaneSlidesOutOnHoverAndComesBackPinned)
         return WaitFor([&] { return FindPinnedPane(m_frame, caption) == pane && IsWindowVisible(pane); });
     };
     ASSERT_TRUE(pinByButton(app, "作図メニュー"));
-    HWND pane = AutoHidePane(m_frame);
     EXPECT_EQ(SendMessageA(app, WM_COMMAND, kPaneQueryState, 0), 0) << "pinned";
     EXPECT_EQ(FindDockedPane(m_frame, "作図メニュー"), nullptr);
 

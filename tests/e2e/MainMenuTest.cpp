@@ -76,7 +76,9 @@ protected:
     void TearDown() override
     {
         // A modified drawing asks first: "No" lets the program end.
-        if (frame != nullptr) EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
+        if (frame != nullptr) {
+            EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
+        }
     }
 
     // Starts the program, with the test plug-in's commands as its catalogue or the installed one.

@@ -54,7 +54,9 @@ protected:
     }
     void TearDown() override
     {
-        if (frame != nullptr) EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
+        if (frame != nullptr) {
+            EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
+        }
     }
 
     CatalogueSwap catalogue{kCatalogue};

@@ -68,7 +68,9 @@ protected:
 
     void TearDown() override
     {
-        if (frame != nullptr) EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
+        if (frame != nullptr) {
+            EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
+        }
     }
 
     // A real right click in the middle of the view; the popup once it is shown, or null.

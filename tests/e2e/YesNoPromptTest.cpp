@@ -91,7 +91,9 @@ TEST_F(YesNoPromptTest, QuestionsAreAnsweredByMouseAndByKey)
     HWND prompt = AskAndWait(5996);
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(Caption(prompt), "?");
-    if (statusBar != nullptr) EXPECT_EQ(program.StatusBarField(statusBar, 0), "線を消しますか？");
+    if (statusBar != nullptr) {
+        EXPECT_EQ(program.StatusBarField(statusBar, 0), "線を消しますか？");
+    }
     const POINT onPrompt = Pointer();
     RECT placed;
     GetWindowRect(prompt, &placed);
