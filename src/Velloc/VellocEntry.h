@@ -3,8 +3,6 @@
 
 #include <windows.h>
 
-#include <type_traits>
-
 #include "PluginEntry.h"
 
 extern "C" {
@@ -15,6 +13,8 @@ int WINAPI EndProduct(void);
 int WINAPI CwCmdSaveFg(void);
 }
 
-// The program calls these through the entry types it shares with every command library.
-static_assert(std::is_same<decltype(&StartCmd), StartCmdProc>::value, "StartCmd matches StartCmdProc");
-static_assert(std::is_same<decltype(&CwCmdSaveFg), CwCmdSaveFgProc>::value, "CwCmdSaveFg matches CwCmdSaveFgProc");
+// The program calls these through the entry types it shares with every command library. An
+// entry pointer converts to its type only when the calling convention matches too, which a
+// comparison of the types in a template would not see (template arguments drop it).
+[[maybe_unused]] constexpr StartCmdProc kStartCmdPointer = &StartCmd;
+[[maybe_unused]] constexpr CwCmdSaveFgProc kCwCmdSaveFgPointer = &CwCmdSaveFg;

@@ -28,7 +28,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <type_traits>
 
 #include "Dravik.h"
 #include "HostMessages.h"
@@ -231,10 +230,11 @@ extern "C" int WINAPI LoadingDB_Info(HWND host, const char* path, void* /*databa
     return 1;
 }
 
-// The entries have the types the program calls them through.
-static_assert(std::is_same<decltype(&StartCmd), StartCmdProc>::value, "StartCmd");
-static_assert(std::is_same<decltype(&CwCmdSaveFg), CwCmdSaveFgProc>::value, "CwCmdSaveFg");
-static_assert(std::is_same<decltype(&CwCmdVer), CwCmdVerProc>::value, "CwCmdVer");
-static_assert(std::is_same<decltype(&LoadingDB), LoadingDbProc>::value, "LoadingDB");
-static_assert(std::is_same<decltype(&Jwc_LoadingDB), LoadingDbProc>::value, "Jwc_LoadingDB");
-static_assert(std::is_same<decltype(&LoadingDB_Info), LoadingDbInfoProc>::value, "LoadingDB_Info");
+// The entries have the types the program calls them through, calling convention included (a
+// pointer converts to its entry type only when both match).
+[[maybe_unused]] constexpr StartCmdProc kStartCmdPointer = &StartCmd;
+[[maybe_unused]] constexpr CwCmdSaveFgProc kCwCmdSaveFgPointer = &CwCmdSaveFg;
+[[maybe_unused]] constexpr CwCmdVerProc kCwCmdVerPointer = &CwCmdVer;
+[[maybe_unused]] constexpr LoadingDbProc kLoadingDbPointer = &LoadingDB;
+[[maybe_unused]] constexpr LoadingDbProc kJwcLoadingDbPointer = &Jwc_LoadingDB;
+[[maybe_unused]] constexpr LoadingDbInfoProc kLoadingDbInfoPointer = &LoadingDB_Info;
