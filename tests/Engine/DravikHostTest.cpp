@@ -432,7 +432,9 @@ TEST(DravikDrawingCalls, EachCallSendsItsMessageAndAnswersTheFramesAnswer)
         ASSERT_EQ(1u, frame.sent.size()) << c.name;
         EXPECT_EQ(c.message, frame.sent[0].message) << c.name;
         EXPECT_EQ(c.wParam, frame.sent[0].wParam) << c.name;
-        if (c.lParam != -1) EXPECT_EQ(c.lParam, frame.sent[0].lParam) << c.name;
+        if (c.lParam != -1) {
+            EXPECT_EQ(c.lParam, frame.sent[0].lParam) << c.name;
+        }
     }
 }
 

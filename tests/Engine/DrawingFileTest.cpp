@@ -864,14 +864,15 @@ TEST_F(DrawingFileTest, EveryCutAndFlippedByteIsSurvived)
 {
     for (size_t cut = 0; cut < m_file.size(); cut += 1 + m_file.size() / 97) {
         auto result = Load(m_file.substr(0, cut));
-        if (result.first == 0) EXPECT_NE(0u, result.second) << cut;
-        if (result.first != 0) EXPECT_NE(0u, result.second) << cut;  // a cut file always reports a loss
+        EXPECT_NE(0u, result.second) << cut;  // a cut file always reports a loss, loaded or not
     }
     for (size_t at = 0; at < m_file.size(); at += 1 + m_file.size() / 211) {
         std::string bad = m_file;
         bad[at] = static_cast<char>(bad[at] ^ 0xFF);
         auto result = Load(bad);
-        if (result.first == 0) EXPECT_NE(0u, result.second) << at;
+        if (result.first == 0) {
+            EXPECT_NE(0u, result.second) << at;
+        }
     }
 }
 

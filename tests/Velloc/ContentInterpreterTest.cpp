@@ -247,7 +247,9 @@ TEST(ContentInterpreter, FilledCirclesTakeTheFillColour)
         const auto circles = run.document.Of('C');
         ASSERT_EQ(c.circles, circles.size()) << c.paint;
         EXPECT_EQ(4, circles[0].colour) << c.paint << ": the circle of the fill";
-        if (c.circles > 1) EXPECT_EQ(2, circles[1].colour) << c.paint << ": the stroked copy";
+        if (c.circles > 1) {
+            EXPECT_EQ(2, circles[1].colour) << c.paint << ": the stroked copy";
+        }
         ASSERT_EQ(c.groups, run.document.groups.size()) << c.paint;
         EXPECT_EQ(100, run.document.groups[0].kind) << c.paint;
         PdfImportConverter::modeFillDraw = 0;

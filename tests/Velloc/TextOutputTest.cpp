@@ -78,7 +78,9 @@ TEST(TextOutput, TjArraysByModeAddText)
         const auto texts = run.Texts();
         ASSERT_EQ(c.texts, texts.size()) << c.mode << c.array;
         EXPECT_EQ(c.first, texts[0].text);
-        if (c.texts == 2) EXPECT_NEAR(c.secondX - 297.5, texts[1].x1, 1e-9) << c.mode << c.array;
+        if (c.texts == 2) {
+            EXPECT_NEAR(c.secondX - 297.5, texts[1].x1, 1e-9) << c.mode << c.array;
+        }
     }
 }
 

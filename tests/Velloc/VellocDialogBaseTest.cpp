@@ -135,7 +135,9 @@ TEST(PluginDialogBase, ColourSwitchOffKeepsTheSystemColoursButNotTheButtonsOrThe
         LRESULT result = -1;
         EXPECT_EQ(dialog.ProcessBaseMessage(window, c.message, reinterpret_cast<WPARAM>(surface.dc), c.control, result, 0),
                   c.handled);
-        if (c.handled) EXPECT_EQ(result, 0) << "the null brush";
+        if (c.handled) {
+            EXPECT_EQ(result, 0) << "the null brush";
+        }
     }
     DestroyWindow(window);
     DestroyWindow(owner);

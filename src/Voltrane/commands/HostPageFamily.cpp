@@ -11,7 +11,6 @@
 
 namespace {
 
-const CmdParamRecord* Record(LPARAM lParam) { return reinterpret_cast<const CmdParamRecord*>(lParam); }
 // The page, view mode or other number at +4 of the record.
 int PageOf(const CmdParamRecord* p) { return static_cast<int>(p->second); }
 

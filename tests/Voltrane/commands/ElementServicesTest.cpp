@@ -66,13 +66,6 @@ ElementRecord WithGarbage(ElementRecord r, std::initializer_list<int> offsets)
     return r;
 }
 
-ElementRecord OfType(uint16_t type)
-{
-    ElementRecord r{};
-    r.type = type;
-    return r;
-}
-
 class FlattenTest : public ElementServiceTest, public ::testing::WithParamInterface<FlattenCase> {};
 
 double At(const ElementRecord& r, int offset)
@@ -96,14 +89,18 @@ TEST_P(FlattenTest, AppendPutsTheElementIntoThePlaneUnlessFieldsAreKept)
     ElementRecord stored;
     ZUriReadElement(flat, 0, &stored, drawing.db());
     for (int at : c.zeroes) EXPECT_EQ(At(stored, at), 0.0) << "offset " << at;
-    if (c.unit >= 0) EXPECT_EQ(At(stored, c.unit), 1.0);
+    if (c.unit >= 0) {
+        EXPECT_EQ(At(stored, c.unit), 1.0);
+    }
     EXPECT_EQ(At(record, all.front()), 7.5) << "the caller's record stays as given";
 
     EXPECT_EQ(Send(WM_CAD_SET_APPEND_KEEP_FIELDS, 1, 0), 1);
     void* kept = reinterpret_cast<void*>(Send(WM_CADDB_APPEND_ELEMENT, 0, p));
     ASSERT_NE(kept, nullptr);
     ZUriReadElement(kept, 0, &stored, drawing.db());
-    for (int at : all) EXPECT_EQ(At(stored, at), 7.5) << "offset " << at;
+    for (int at : all) {
+        EXPECT_EQ(At(stored, at), 7.5) << "offset " << at;
+    }
     EXPECT_EQ(Send(WM_CAD_SET_APPEND_KEEP_FIELDS, 2, 0), 0) << "other word parameters change nothing";
     EXPECT_EQ(GetElementServiceState().keepFields, 1);
 }

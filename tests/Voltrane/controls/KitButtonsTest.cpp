@@ -130,8 +130,12 @@ TEST_F(KitButtonsTest, PressLeaveReturnRelease)
             case MoveIn: SendMessageA(button, WM_MOUSEMOVE, MK_LBUTTON, At(10, 10)); break;
             case Up: SendMessageA(button, WM_LBUTTONUP, 0, At(10, 10)); break;
             }
-            if (step == MoveOut) EXPECT_EQ(GetWindowLongA(button, kKitPressWord), 2) << c.name;
-            if (step == MoveIn) EXPECT_EQ(GetWindowLongA(button, kKitPressWord), 1) << c.name;
+            if (step == MoveOut) {
+                EXPECT_EQ(GetWindowLongA(button, kKitPressWord), 2) << c.name;
+            }
+            if (step == MoveIn) {
+                EXPECT_EQ(GetWindowLongA(button, kKitPressWord), 1) << c.name;
+            }
         }
         EXPECT_EQ(host.Of(WM_COMMAND).size(), c.commands) << c.name;
         for (const HostMessage& m : host.Of(WM_COMMAND)) {

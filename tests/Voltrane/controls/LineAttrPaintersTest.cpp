@@ -62,8 +62,12 @@ TEST(DrawLineEndMarkTest, KindsAndSides)
         EXPECT_TRUE(canvas.Ink(c.lineFrom, 20)) << c.kind << "/" << c.side;
         EXPECT_TRUE(canvas.Ink(c.lineTo, 20)) << c.kind << "/" << c.side;
         EXPECT_FALSE(canvas.Ink(c.lineTo + 2, 20)) << c.kind << "/" << c.side;
-        if (c.markX >= 0) EXPECT_TRUE(canvas.Ink(c.markX, c.markY)) << c.kind << "/" << c.side;
-        if (c.markX < 0) EXPECT_EQ(canvas.InkedRows(60), 1) << c.kind;  // only the line
+        if (c.markX >= 0) {
+            EXPECT_TRUE(canvas.Ink(c.markX, c.markY)) << c.kind << "/" << c.side;
+        }
+        if (c.markX < 0) {
+            EXPECT_EQ(canvas.InkedRows(60), 1) << c.kind;  // only the line
+        }
     }
 }
 

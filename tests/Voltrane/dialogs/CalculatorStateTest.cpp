@@ -141,7 +141,9 @@ TEST_P(CalculatorSignRule, OkFollowsTheMode)
     std::string keys = std::string(c.keys) + "K";
     EXPECT_EQ(Press(state, keys.c_str()), c.outcome) << "mode " << c.mode << " keys " << c.keys;
     EXPECT_EQ(state.open, c.outcome == CalcOutcome::Accepted ? 0 : 1);
-    if (c.outcome == CalcOutcome::Accepted) EXPECT_EQ(state.result, 1);
+    if (c.outcome == CalcOutcome::Accepted) {
+        EXPECT_EQ(state.result, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -129,9 +129,15 @@ TEST(ProgramDialogBase, ColourMessages)
                                                  : reinterpret_cast<LPARAM>(c.control ? GetDlgItem(window, c.control) : nullptr);
         LRESULT result = 0;
         EXPECT_EQ(dialog.ProcessBaseMessage(window, c.message, wParam, lParam, result, 0), c.handled);
-        if (c.memberBrush) EXPECT_EQ(reinterpret_cast<HBRUSH>(result), dialog.Brush());
-        if (c.message == WM_CTLCOLORBTN && !c.memberBrush) EXPECT_EQ(result, 0);
-        if (c.message == WM_CTLCOLORSTATIC && c.handled) EXPECT_EQ(GetBkColor(dc), GetDialogBackColor());
+        if (c.memberBrush) {
+            EXPECT_EQ(reinterpret_cast<HBRUSH>(result), dialog.Brush());
+        }
+        if (c.message == WM_CTLCOLORBTN && !c.memberBrush) {
+            EXPECT_EQ(result, 0);
+        }
+        if (c.message == WM_CTLCOLORSTATIC && c.handled) {
+            EXPECT_EQ(GetBkColor(dc), GetDialogBackColor());
+        }
         ReleaseDC(window, dc);
         DestroyWindow(window);
     }

@@ -241,7 +241,9 @@ TEST(CursorDialog, OkKeepsBroadcastsAndWritesTheHandOnlyOnChange)
         EXPECT_EQ(GetCadSystem().config.CURSOR02TYPE, c.handAfter);
         EXPECT_EQ(BroadcastCounter::Count(), c.ok ? 1 : 0);
         EXPECT_EQ(!SameTime(LastWrite(config), before), c.written);
-        if (c.written) EXPECT_EQ(XmlField(config, "CURSOR02TYPE"), std::to_string(c.handAfter));
+        if (c.written) {
+            EXPECT_EQ(XmlField(config, "CURSOR02TYPE"), std::to_string(c.handAfter));
+        }
     }
 }
 

@@ -605,8 +605,9 @@ TEST_F(LayerManagerTest, CtrlClicksSelectSeveralLayersAndTheEditMovesThemTogethe
                   EXPECT_TRUE(TreeView_GetItemState(tree, TreeLayer(0, 7)->item, TVIS_SELECTED) & TVIS_SELECTED);
                   // A plain click drops the further selection.
                   clickName(tree, TreeLayer(0, 5)->item, 0);
-                  if (TreeView_GetSelection(tree) != TreeLayer(0, 7)->item)
+                  if (TreeView_GetSelection(tree) != TreeLayer(0, 7)->item) {
                       EXPECT_FALSE(TreeView_GetItemState(tree, TreeLayer(0, 7)->item, TVIS_SELECTED) & TVIS_SELECTED);
+                  }
                   TreeView_SelectItem(tree, TreeLayer(0, 3)->item);
                   clickName(tree, TreeLayer(0, 7)->item, MK_CONTROL);
                   EXPECT_EQ(TreeView_GetSelection(tree), TreeLayer(0, 3)->item) << "the caret stays";

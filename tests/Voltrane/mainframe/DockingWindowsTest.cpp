@@ -303,8 +303,6 @@ TEST_F(DockingWindows, SizeFreezeHoldsTheBarThickness)
 
 namespace {
 
-POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
 // Runs the thread's messages until the condition holds or five seconds pass.
 template <class Condition>
 bool PumpUntil(Condition condition)
@@ -799,7 +797,9 @@ TEST_F(LayoutRoundTrip, DamagedFilesChangeNothing)
     };
     for (const auto& c : cases) {
         DeleteFileA(m_path.c_str());
-        if (c.text != nullptr) ASSERT_TRUE(m_folder.Write("configMain.xml", c.text));
+        if (c.text != nullptr) {
+            ASSERT_TRUE(m_folder.Write("configMain.xml", c.text));
+        }
         EXPECT_FALSE(Restore()) << c.name;
         ExpectWithinAPixel(before, Rects(), c.name);
     }

@@ -35,7 +35,9 @@ TEST(LayoutFile, BytesBothWays)
     for (const auto& c : cases) {
         std::vector<uint8_t> out;
         EXPECT_EQ(ParseBytes(c.text, &out), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(out, c.bytes) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(out, c.bytes) << c.text;
+        }
     }
     DockingWindowPlacement record = {};
     record.position.ratio = 0.25f;

@@ -210,7 +210,9 @@ TEST_F(ToolbarSettingsTest, ButtonsMapToCommandsOnlyOnceTheSetExists)
         l = 99;
         EXPECT_EQ(toolBars.MapButtonToCommand(&w, &l, &handled, &button), c.result) << c.in;
         EXPECT_EQ(w, c.out) << c.in;
-        if (c.result == 1 && LOWORD(c.in) >= 45100) EXPECT_EQ(l, 0);
+        if (c.result == 1 && LOWORD(c.in) >= 45100) {
+            EXPECT_EQ(l, 0);
+        }
     }
     DestroyWindow(parent);
 }
@@ -259,8 +261,12 @@ TEST_F(ToolbarSettingsTest, AHiddenGroupHidesItsBand)
         EXPECT_EQ((info.fStyle & RBBS_HIDDEN) != 0, band == 1) << band;
         EXPECT_NE(info.fStyle & RBBS_NOGRIPPER, 0u);
         // The command bar alone on the first row; the shown toolbars from the second visible band on.
-        if (band == 2) EXPECT_NE(info.fStyle & RBBS_BREAK, 0u);
-        if (band > 2) EXPECT_EQ(info.fStyle & RBBS_BREAK, 0u) << band;
+        if (band == 2) {
+            EXPECT_NE(info.fStyle & RBBS_BREAK, 0u);
+        }
+        if (band > 2) {
+            EXPECT_EQ(info.fStyle & RBBS_BREAK, 0u) << band;
+        }
     }
     DestroyWindow(parent);
 }

@@ -488,7 +488,9 @@ TEST_F(ParameterPanelModelTest, DockedShowBuildsItemWindowsAndMarksTheDefaultBut
         EXPECT_EQ(GetParent(window), appPanel.m_hWnd);
         EXPECT_EQ(GetDlgCtrlID(window), 21);
         EXPECT_EQ(PboxDefaultButton().set, c.marks) << c.text;
-        if (c.marks) EXPECT_EQ(PboxDefaultButton().id, 21);
+        if (c.marks) {
+            EXPECT_EQ(PboxDefaultButton().id, 21);
+        }
         EXPECT_EQ(SendValue(WM_PBOX_DESTROY, panel), 1);
         EXPECT_FALSE(IsWindow(window));
         EXPECT_EQ(PboxShownPanel(), -1);

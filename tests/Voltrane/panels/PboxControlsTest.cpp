@@ -444,7 +444,9 @@ TEST_F(PboxControlsTest, TextTakesTheColourOfTheItemBeingBuiltWhenItWasMade)
         ASSERT_NE(text, nullptr);
         ItemOf(id).textColor = c.textColor;
         EXPECT_GT(CountColour(text, c.expected), 0);
-        if (c.expected != GetSysColor(COLOR_BTNTEXT)) EXPECT_EQ(CountColour(text, GetSysColor(COLOR_BTNTEXT)), 0);
+        if (c.expected != GetSysColor(COLOR_BTNTEXT)) {
+            EXPECT_EQ(CountColour(text, GetSysColor(COLOR_BTNTEXT)), 0);
+        }
     }
     // Made outside a build, or after its item was freed: the button-text colour.
     PboxBuildingPanel() = -1;

@@ -241,7 +241,9 @@ TEST(ViewGrid, NoGridForAPitchOrScaleThatCannotBeDrawn)
     // A scale so small that every line truncates onto one pixel ends too.
     bool doubled = false;
     const bool drawn = ComputeGridPitch(1, 1, ViewModeInfo{0, 0, 1e-300}, 400, 300, 420, 297, &x, &y, &doubled);
-    if (drawn) EXPECT_TRUE(doubled);
+    if (drawn) {
+        EXPECT_TRUE(doubled);
+    }
 }
 
 TEST(ViewGrid, ColourFixUpsWorkOnCopies)

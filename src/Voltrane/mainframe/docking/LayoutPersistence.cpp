@@ -47,12 +47,6 @@ void WriteBytes(pugi::xml_node node, const char* name, const void* data, size_t 
     attribute.set_value(Hex(data, size).c_str());
 }
 
-pugi::xml_node Child(pugi::xml_node parent, const char* name)
-{
-    pugi::xml_node child = parent.child(name);
-    return child ? child : parent.append_child(name);
-}
-
 RECT WorkArea()
 {
     RECT area = {0, 0, 0, 0};
