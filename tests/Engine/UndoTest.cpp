@@ -84,6 +84,26 @@ void AddLine(TestDb& t, double x)
     ASSERT_NE(nullptr, ZUriAppendElement(&line, t.db()));
 }
 
+// Each element's node names its neighbours in the chain, as plug-ins read them.
+void ExpectNodesFollowTheChain(TestDb& t, const char* step)
+{
+    std::vector<void*> chain;
+    for (void* e = ZUriReadElement(nullptr, 0, nullptr, t.db()); e != nullptr; e = ZUriReadElement(e, 1, nullptr, t.db()))
+        chain.push_back(e);
+    for (size_t i = 0; i < chain.size(); ++i) {
+        EXPECT_EQ(Node(chain[i])->prevElement, i > 0 ? Node(chain[i - 1]) : nullptr) << step << ", element " << i;
+        EXPECT_EQ(Node(chain[i])->nextElement, i + 1 < chain.size() ? Node(chain[i + 1]) : nullptr)
+            << step << ", element " << i;
+    }
+}
+
+void* ElementAt(TestDb& t, int index)
+{
+    void* e = ZUriReadElement(nullptr, 0, nullptr, t.db());
+    for (int i = 0; i < index && e != nullptr; ++i) e = ZUriReadElement(e, 1, nullptr, t.db());
+    return e;
+}
+
 }  // namespace
 
 TEST(Undo, StepOfThreeAddsIsUndoneAndRedone)
@@ -302,4 +322,40 @@ TEST(Undo, ARasterChangeIsUndoneWithItsBits)
     EXPECT_EQ((std::vector<uint8_t>{0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6}), bitsNow());
     ASSERT_TRUE(UndoStep(t));
     EXPECT_EQ((std::vector<uint8_t>{0x11, 0x22, 0x33, 0x44}), bitsNow());
+}
+
+TEST(Undo, DeletedElementsComeBackBetweenTheirNeighboursAtEitherEnd)
+{
+    TestDb t;
+    ZUriUndoFgSet(t.db(), 10);
+    for (double x : {1.0, 2.0, 3.0, 4.0}) AddLine(t, x);
+
+    ZUriMakUndoPass(t.db());
+    ASSERT_EQ(1, ZUriDeleteElement(ElementAt(t, 3), t.db()));
+    ExpectNodesFollowTheChain(t, "the last deleted");
+    ASSERT_TRUE(UndoStep(t));
+    EXPECT_EQ((std::vector<double>{1.0, 2.0, 3.0, 4.0}), StartXs(t));
+    ExpectNodesFollowTheChain(t, "the last back");
+
+    ZUriMakUndoPass(t.db());
+    ASSERT_EQ(1, ZUriDeleteElement(ElementAt(t, 0), t.db()));
+    ASSERT_TRUE(UndoStep(t));
+    EXPECT_EQ((std::vector<double>{1.0, 2.0, 3.0, 4.0}), StartXs(t));
+    ExpectNodesFollowTheChain(t, "the first back");
+
+    AddLine(t, 5.0);
+    ExpectNodesFollowTheChain(t, "appended after the undos");
+
+    // The last two go in one step and come back last first: the one that ended the chain, then
+    // the one before it.
+    ZUriMakUndoPass(t.db());
+    ASSERT_EQ(1, ZUriDeleteElement(ElementAt(t, 3), t.db()));
+    ASSERT_EQ(1, ZUriDeleteElement(ElementAt(t, 3), t.db()));
+    ExpectNodesFollowTheChain(t, "the last two deleted");
+    ASSERT_TRUE(UndoStep(t));
+    EXPECT_EQ((std::vector<double>{1.0, 2.0, 3.0, 4.0, 5.0}), StartXs(t));
+    ExpectNodesFollowTheChain(t, "the last two back");
+    AddLine(t, 6.0);
+    EXPECT_EQ((std::vector<double>{1.0, 2.0, 3.0, 4.0, 5.0, 6.0}), StartXs(t));
+    ExpectNodesFollowTheChain(t, "appended at the end");
 }

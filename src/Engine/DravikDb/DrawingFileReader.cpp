@@ -360,7 +360,7 @@ void DrawingReader::ReadPackedElements(const uint8_t* stored, uint32_t storedSiz
         return;
     }
     const uint32_t flagsBefore = m_result.flags;
-    const Element* lastBefore = m_db.chain.empty() ? nullptr : &*m_db.chain.rbegin();
+    const Element* lastBefore = LastInChain(m_db.chain);
     const size_t headersBefore = m_db.headers.size();
     InflatingReader r(stored, storedSize, rawSize);
     ReadElements(r, figureGroups);
@@ -368,8 +368,9 @@ void DrawingReader::ReadPackedElements(const uint8_t* stored, uint32_t storedSiz
     if (figureGroups) {
         while (m_db.headers.size() > headersBefore) DeleteElement(m_db, m_db.headers.back(), false);
     } else {
-        while (!m_db.chain.empty() && &*m_db.chain.rbegin() != lastBefore)
-            DeleteElement(m_db, &*m_db.chain.rbegin(), false);
+        for (Element* last = LastInChain(m_db.chain); last != nullptr && last != lastBefore;
+             last = LastInChain(m_db.chain))
+            DeleteElement(m_db, last, false);
     }
     m_result.flags = flagsBefore;
     SectionLost(tag);

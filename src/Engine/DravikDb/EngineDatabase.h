@@ -113,6 +113,16 @@ using ElementChain = boost::intrusive::set<
     Element, boost::intrusive::member_hook<Element, decltype(Element::chainLink), &Element::chainLink>,
     boost::intrusive::key_of_value<ElementOrderKey>, boost::intrusive::constant_time_size<true>>;
 
+// The chain's last element, or null when it is empty. The tree keeps its rightmost node in its
+// header (beside the root and the leftmost), but rbegin() and prev(end()) find it by a walk down
+// from the root: an append, which needs it every time, reads it in one step here.
+inline Element* LastInChain(ElementChain& chain)
+{
+    if (chain.empty()) return nullptr;
+    const ElementChain::node_traits::node_ptr header = chain.end().pointed_node();
+    return ElementChain::value_traits::to_value_ptr(ElementChain::node_traits::get_right(header));
+}
+
 // Names of the 1024 layers of one page; the layer block's name pointers point into it.
 struct LayerNames {
     std::array<std::unique_ptr<char[]>, kLayerCount> names;

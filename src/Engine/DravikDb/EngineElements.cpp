@@ -373,9 +373,8 @@ void RelinkElement(Database& db, Element* element)
         RefreshMemberChain(head);
     }
     element->role = ElementRole::TopLevel;
-    // The last element is found once: the tree finds its end by a walk from the root, not in
-    // one step, and an append needs it to know where the element goes and what it follows.
-    Element* last = db.chain.empty() ? nullptr : &*db.chain.rbegin();
+    // An append needs the last element to know where the element goes and what it follows.
+    Element* last = LastInChain(db.chain);
     auto endsChain = [last](uint64_t order) { return last == nullptr || last->order < order; };
     if (element->order == 0 || (!endsChain(element->order) && db.chain.count(element->order) != 0)) {
         element->order = db.nextOrder++;
