@@ -84,24 +84,24 @@ void AddLine(TestDb& t, double x)
     ASSERT_NE(nullptr, ZUriAppendElement(&line, t.db()));
 }
 
-// Each element's node names its neighbours in the chain, as plug-ins read them.
-void ExpectNodesFollowTheChain(TestDb& t, const char* step)
+// The handles of the chain's elements, in order.
+std::vector<void*> ChainHandles(TestDb& t)
 {
     std::vector<void*> chain;
     for (void* e = ZUriReadElement(nullptr, 0, nullptr, t.db()); e != nullptr; e = ZUriReadElement(e, 1, nullptr, t.db()))
         chain.push_back(e);
+    return chain;
+}
+
+// Each element's node names its neighbours in the chain, as plug-ins read them.
+void ExpectNodesFollowTheChain(TestDb& t, const char* step)
+{
+    const std::vector<void*> chain = ChainHandles(t);
     for (size_t i = 0; i < chain.size(); ++i) {
         EXPECT_EQ(Node(chain[i])->prevElement, i > 0 ? Node(chain[i - 1]) : nullptr) << step << ", element " << i;
         EXPECT_EQ(Node(chain[i])->nextElement, i + 1 < chain.size() ? Node(chain[i + 1]) : nullptr)
             << step << ", element " << i;
     }
-}
-
-void* ElementAt(TestDb& t, int index)
-{
-    void* e = ZUriReadElement(nullptr, 0, nullptr, t.db());
-    for (int i = 0; i < index && e != nullptr; ++i) e = ZUriReadElement(e, 1, nullptr, t.db());
-    return e;
 }
 
 }  // namespace
@@ -331,14 +331,14 @@ TEST(Undo, DeletedElementsComeBackBetweenTheirNeighboursAtEitherEnd)
     for (double x : {1.0, 2.0, 3.0, 4.0}) AddLine(t, x);
 
     ZUriMakUndoPass(t.db());
-    ASSERT_EQ(1, ZUriDeleteElement(ElementAt(t, 3), t.db()));
+    ASSERT_EQ(1, ZUriDeleteElement(ChainHandles(t).at(3), t.db()));
     ExpectNodesFollowTheChain(t, "the last deleted");
     ASSERT_TRUE(UndoStep(t));
     EXPECT_EQ((std::vector<double>{1.0, 2.0, 3.0, 4.0}), StartXs(t));
     ExpectNodesFollowTheChain(t, "the last back");
 
     ZUriMakUndoPass(t.db());
-    ASSERT_EQ(1, ZUriDeleteElement(ElementAt(t, 0), t.db()));
+    ASSERT_EQ(1, ZUriDeleteElement(ChainHandles(t).at(0), t.db()));
     ASSERT_TRUE(UndoStep(t));
     EXPECT_EQ((std::vector<double>{1.0, 2.0, 3.0, 4.0}), StartXs(t));
     ExpectNodesFollowTheChain(t, "the first back");
@@ -349,8 +349,8 @@ TEST(Undo, DeletedElementsComeBackBetweenTheirNeighboursAtEitherEnd)
     // The last two go in one step and come back last first: the one that ended the chain, then
     // the one before it.
     ZUriMakUndoPass(t.db());
-    ASSERT_EQ(1, ZUriDeleteElement(ElementAt(t, 3), t.db()));
-    ASSERT_EQ(1, ZUriDeleteElement(ElementAt(t, 3), t.db()));
+    ASSERT_EQ(1, ZUriDeleteElement(ChainHandles(t).at(3), t.db()));
+    ASSERT_EQ(1, ZUriDeleteElement(ChainHandles(t).at(3), t.db()));
     ExpectNodesFollowTheChain(t, "the last two deleted");
     ASSERT_TRUE(UndoStep(t));
     EXPECT_EQ((std::vector<double>{1.0, 2.0, 3.0, 4.0, 5.0}), StartXs(t));
