@@ -89,16 +89,21 @@ TEST_F(HostServicesTest, SettingFontsAndPatternSaveReachAPluginCommand)
 {
     PostMessageA(frame, WM_CAD_RUN_COMMAND, 5995, 0);
     const std::string caption = WaitForCaptionStart(frame, "Settings wrote", 10000);
-    char wrote[64] = {}, read[64] = {}, first[128] = {};
+    // The font name is Shift-JIS, whose second bytes may be ']', so the name is what lies between the
+    // first "[" and the last "] ptnsave ".
+    const size_t open = caption.find(" first [");
+    const size_t close = caption.rfind("] ptnsave ");
+    ASSERT_TRUE(open != std::string::npos && close != std::string::npos && open < close) << caption;
+    const std::string first = caption.substr(open + 8, close - open - 8);
+    char wrote[64] = {}, read[64] = {};
     int fonts = -1;
     long patternSave = -1;
-    ASSERT_EQ(std::sscanf(caption.c_str(), "Settings wrote %63s read %63s fonts %d first [%127[^]]] ptnsave %ld", wrote,
-                          read, &fonts, first, &patternSave),
-              5)
-        << caption;
+    const std::string counts = caption.substr(0, open);
+    ASSERT_EQ(std::sscanf(counts.c_str(), "Settings wrote %63s read %63s fonts %d", wrote, read, &fonts), 3) << caption;
+    ASSERT_EQ(std::sscanf(caption.c_str() + close, "] ptnsave %ld", &patternSave), 1) << caption;
     EXPECT_STREQ(wrote, read) << "the setting written is read back";
     EXPECT_GT(fonts, 0) << "the program lists the system's text fonts";
-    EXPECT_GT(std::strlen(first), 0u) << "the first font has a name";
+    EXPECT_FALSE(first.empty()) << "the first font has a name";
     EXPECT_EQ(patternSave, 1) << "a library with the save flag and no entry answers the default";
     // The program's ini file beside the program keeps no trace of the test.
     char folder[MAX_PATH] = {};
