@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "CatalogueSwap.h"
@@ -36,12 +37,9 @@ struct FirstItem {
     bool darkInk = false;  // the text of an enabled item (a greyed one is drawn mid-grey)
 };
 
-FirstItem LookAtFirstItem(HWND popup)
+FirstItem LookAtFirstItem(const RECT& r, const std::vector<DWORD>& pixels)
 {
-    RECT r;
-    GetWindowRect(popup, &r);
     const int width = r.right - r.left, height = r.bottom - r.top;
-    const std::vector<DWORD> pixels = ScreenPixels(r);
     std::map<DWORD, int> counts;
     for (DWORD p : pixels) ++counts[p];
     const DWORD background =
@@ -114,16 +112,46 @@ protected:
         return nullptr;
     }
 
-    // The open menu's first item, once it is painted (5 seconds at most).
+    // The open menu's first item, once the menu is painted and the screen under it has held still
+    // for 200 ms (5 seconds at most): a menu is put on the screen in parts as it paints, and a look
+    // in between can miss its first item's text or see another window's through it.
     static FirstItem FirstItemOf(HWND popup)
     {
-        FirstItem item;
-        for (DWORD start = GetTickCount(); !item.painted && GetTickCount() - start < 5000; Sleep(50))
-            item = LookAtFirstItem(popup);
-        return item;
+        constexpr int kStillLooks = 4;  // looks 50 ms apart
+        std::vector<DWORD> last;
+        int same = 0;
+        for (DWORD start = GetTickCount(); GetTickCount() - start < 5000; Sleep(50)) {
+            RECT r;
+            if (!GetWindowRect(popup, &r)) break;
+            std::vector<DWORD> pixels = ScreenPixels(r);
+            same = pixels == last ? same + 1 : 0;
+            last = std::move(pixels);
+            if (same + 1 < kStillLooks) continue;
+            const FirstItem item = LookAtFirstItem(r, last);
+            if (item.painted) return item;
+        }
+        return FirstItem{};
     }
 
     static void Key(HWND popup, WPARAM key) { PostMessageA(popup, WM_KEYDOWN, key, 1); }
+
+    // The menu of the bar with that mnemonic, opened and shown on the screen; its popup, and its
+    // first item as shown.
+    HWND OpenMenuOnScreen(char mnemonic, FirstItem* first)
+    {
+        HWND popup = OpenMenu(mnemonic);
+        if (popup == nullptr) return nullptr;
+        *first = FirstItemOf(popup);
+        if (!first->painted) {
+            // On this test display, with no window manager, the X server can keep a new menu
+            // beneath the frame (seen under load) although the program has it on top. Taken out
+            // of the topmost windows and put back, it is stacked again, on top.
+            SetWindowPos(popup, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            SetWindowPos(popup, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            *first = FirstItemOf(popup);
+        }
+        return popup;
+    }
 
     HWND ActiveDrawingWindow() { return reinterpret_cast<HWND>(SendToProgram(client, WM_MDIGETACTIVE)); }
 
@@ -143,9 +171,9 @@ TEST_F(MainMenuEndToEnd, TheUndoItemIsGreyedUntilAChangeAndThenUndoesIt)
     ASSERT_NE(view, nullptr);
 
     // "編集(&E)" begins with the undo item.
-    HWND popup = OpenMenu('e');
+    FirstItem undo;
+    HWND popup = OpenMenuOnScreen('e', &undo);
     ASSERT_NE(popup, nullptr) << "no menu opened";
-    FirstItem undo = FirstItemOf(popup);
     ASSERT_TRUE(undo.painted);
     EXPECT_FALSE(undo.darkInk) << "the undo item is enabled with nothing to undo";
     Key(popup, VK_ESCAPE);
@@ -157,9 +185,8 @@ TEST_F(MainMenuEndToEnd, TheUndoItemIsGreyedUntilAChangeAndThenUndoesIt)
     ASSERT_TRUE(ReadViewBlock(program.ProcessId(), view, &block));
     ASSERT_EQ(DrawingElementCount(program.ProcessId(), block), 2);
 
-    popup = OpenMenu('e');
+    popup = OpenMenuOnScreen('e', &undo);
     ASSERT_NE(popup, nullptr) << "no menu opened";
-    undo = FirstItemOf(popup);
     ASSERT_TRUE(undo.painted);
     EXPECT_TRUE(undo.darkInk) << "the undo item is greyed after a change";
     // Chosen with the keys, it takes the change back.
@@ -207,9 +234,10 @@ TEST_F(MainMenuEndToEnd, MenuItemsShowThePicturesOfTheirToolbarButtons)
     // frame alone would come up over its own menu).
     ASSERT_EQ(SendToProgram(frame, WM_CADDB_NEW_WINDOW), 1);
     // "ファイル(&F)": new, open, save, save as and drawing information have toolbar buttons.
-    HWND popup = OpenMenu('f');
+    FirstItem first;
+    HWND popup = OpenMenuOnScreen('f', &first);
     ASSERT_NE(popup, nullptr) << "no menu opened";
-    ASSERT_TRUE(FirstItemOf(popup).painted);
+    ASSERT_TRUE(first.painted);
     RECT r;
     GetWindowRect(popup, &r);
     // Menu text, background and frame are greys; the pictures are in colour.
