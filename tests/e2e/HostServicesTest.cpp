@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -91,10 +90,11 @@ TEST_F(HostServicesTest, SettingFontsAndPatternSaveReachAPluginCommand)
     const std::string caption = WaitForCaptionStart(frame, "Settings wrote", 10000);
     // The font name is Shift-JIS, whose second bytes may be ']', so the name is what lies between the
     // first "[" and the last "] ptnsave ".
-    const size_t open = caption.find(" first [");
+    const std::string before = " first [";
+    const size_t open = caption.find(before);
     const size_t close = caption.rfind("] ptnsave ");
     ASSERT_TRUE(open != std::string::npos && close != std::string::npos && open < close) << caption;
-    const std::string first = caption.substr(open + 8, close - open - 8);
+    const std::string first = caption.substr(open + before.size(), close - open - before.size());
     char wrote[64] = {}, read[64] = {};
     int fonts = -1;
     long patternSave = -1;

@@ -117,16 +117,16 @@ protected:
     // in between can miss its first item's text or see another window's through it.
     static FirstItem FirstItemOf(HWND popup)
     {
-        constexpr int kStillLooks = 4;  // looks 50 ms apart
+        constexpr int kStillLooks = 4;  // alike looks in a row, 50 ms apart
         std::vector<DWORD> last;
-        int same = 0;
+        int alike = 0;
         for (DWORD start = GetTickCount(); GetTickCount() - start < 5000; Sleep(50)) {
             RECT r;
             if (!GetWindowRect(popup, &r)) break;
             std::vector<DWORD> pixels = ScreenPixels(r);
-            same = pixels == last ? same + 1 : 0;
+            alike = pixels == last ? alike + 1 : 1;
             last = std::move(pixels);
-            if (same + 1 < kStillLooks) continue;
+            if (alike < kStillLooks) continue;
             const FirstItem item = LookAtFirstItem(r, last);
             if (item.painted) return item;
         }
