@@ -66,11 +66,13 @@ public:
         ::GetCursorPos(&m_cursor);
     }
 
-    int Run(int limit)
+    // The number of mark elements (and members) met. A bounded pass meets exactly limit of
+    // them, or all when fewer; an open one may stop early when the user moves on.
+    int Run(bool bounded, int limit)
     {
         int n = 0;
         for (void* e = ZUriGetNextMark(nullptr, m_mark); e; e = ZUriGetNextMark(e, m_mark)) {
-            if (ShouldStop(n, limit)) break;
+            if (ShouldStop(n, bounded, limit)) break;
             ++n;
             unsigned char record[kElementRecordSize];
             if (!ZUriReadElement(e, 0, record, m_db)) continue;
@@ -88,7 +90,7 @@ public:
             if (IsComposite(type)) {
                 bool stopped = false;
                 for (EngineNode* m = Node(e)->nextMember; m; m = m->nextMember) {
-                    if (ShouldStop(n, limit)) {
+                    if (ShouldStop(n, bounded, limit)) {
                         stopped = true;
                         break;
                     }
@@ -109,9 +111,9 @@ public:
     }
 
 private:
-    bool ShouldStop(int n, int limit)
+    bool ShouldStop(int n, bool bounded, int limit)
     {
-        if (limit > 0) return n >= limit;
+        if (bounded) return n >= limit;
         if (n % kStopCheckEvery != 0) return false;
         if (!m_keyCursor) {
             POINT now;
@@ -323,22 +325,28 @@ int DrawTransformPreview(const double* base, const double* target, double angle,
     PDBINFO* start = GetViewBlock(view);
     if (!start) return 0;
     void* db = PreviewDb(mark, start);
-    const int limit = erase > 0 ? p.count : 0;
-    if (erase <= 0) p.count = 0;
-    int drawn = 0;
-    bool first = true;
+    // Only an erase of a pending preview redraws a known number of elements. Otherwise the first
+    // view's pass draws what it gets to before the user moves on, that number is pending from
+    // then (also after an erase that found nothing pending), and every later view draws exactly
+    // as many, none when the first stopped before its first element.
+    const bool redraw = erase > 0 && p.count > 0;
+    if (!redraw) p.count = 0;
+    bool bounded = redraw;
+    int limit = p.count;
     std::vector<HWND> views;
     ForEachSiblingView(view, start, false, [&](HWND target, PDBINFO* block) {
         CPreviewPass pass(target, block, db, mark, transform);
-        const int n = pass.Run(first ? limit : (limit > 0 ? limit : drawn));
-        if (first) drawn = n;
-        first = false;
+        const int n = pass.Run(bounded, limit);
+        if (!bounded) {
+            bounded = true;
+            limit = n;
+        }
         views.push_back(target);
     });
-    // An erase redraws the pending preview and leaves it pending: the next rubber-band step draws
-    // it once more, as a plug-in that erases with this call expects.
-    if (erase <= 0) {
-        p.count = drawn;
+    // An erase of a pending preview leaves it pending: the next rubber-band step draws it once
+    // more, as a plug-in that erases with this call expects.
+    if (!redraw) {
+        p.count = limit;
         p.shownIn = views;
     }
     return 1;
@@ -357,7 +365,7 @@ void RedrawPendingTransformPreview(HWND view)
     if (!block) return;
     const PreviewParameters& p = Pending();
     CPreviewPass pass(view, block, PreviewDb(p.mark, block), p.mark, PreviewTransform(p));
-    pass.Run(p.count);
+    pass.Run(true, p.count);
 }
 
 int ErasePendingTransformPreview()
