@@ -22,6 +22,7 @@ namespace {
 struct WorkBuffers {
     int cx = 0, cy = 0;
     uint8_t* plane = nullptr;
+    size_t planeSize = 0;
     uint8_t* columns = nullptr;
     uint8_t* rows = nullptr;
 };
@@ -73,6 +74,11 @@ INT_PTR CALLBACK RotationDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
 
 }  // namespace
 
+size_t RasterWorkPlaneSize(int cx, int cy)
+{
+    return std::max(PlaneSize(cx, cy) + 1, static_cast<size_t>(RasterRowBytes(static_cast<uint32_t>(cx))) * cy);
+}
+
 bool IsRasterInkClearedBits()
 {
     const int background = GetLocalSettingsLive().setup.bBkColor;
@@ -87,7 +93,7 @@ int AllocRasterBuffers()
     const char* const failures[] = {"01 ラスターのメモリが確保できません", "02 ラスターのメモリが確保できません",
                                     "03 ラスターのメモリが確保できません"};
     uint8_t** blocks[] = {&b.plane, &b.columns, &b.rows};
-    const size_t sizes[] = {PlaneSize(b.cx, b.cy) + 1, static_cast<size_t>(b.cx) * 200 + 4,
+    const size_t sizes[] = {RasterWorkPlaneSize(b.cx, b.cy), static_cast<size_t>(b.cx) * 200 + 4,
                             static_cast<size_t>(b.cy) * 200 + 4};
     for (int i = 0; i < 3; ++i) {
         if (*blocks[i]) continue;
@@ -96,6 +102,7 @@ int AllocRasterBuffers()
             WriteSystemLogText(0, "Error", failures[i]);
             return 0;
         }
+        if (i == 0) b.planeSize = sizes[0];
     }
     return 1;
 }
@@ -104,6 +111,7 @@ int FreeRasterBuffers()
 {
     WorkBuffers& b = Buffers();
     Release(b.plane);
+    b.planeSize = 0;
     Release(b.columns);
     Release(b.rows);
     return 1;
@@ -138,8 +146,10 @@ HBITMAP RenderRasterRotated(const RasterRenderParams* params)
         return nullptr;
     uint8_t* plane = callerPlane ? p.callerBuffer : b.plane;
     const bool light = !callerPlane && IsRasterInkClearedBits();
-    const size_t planeBytes = callerPlane ? PlaneSize(width, height) : PlaneSize(b.cx, b.cy);
-    std::memset(plane, light ? 0xFF : 0x00, std::max<size_t>(planeBytes, static_cast<size_t>(rowBytes) * height));
+    // A caller's buffer is (width / 8 + 1) * (height + 1) bytes and no more: for some widths the
+    // rows of whole words need more than that, and the rows beyond it are left out.
+    const size_t planeBytes = callerPlane ? PlaneSize(width, height) : b.planeSize;
+    std::memset(plane, light ? 0xFF : 0x00, planeBytes);
 
     const bool sourceUsable = sourceGiven && p.scaleX != 0 && p.scaleY != 0 && std::isfinite(p.size) &&
                               std::isfinite(p.angle);
@@ -152,7 +162,7 @@ HBITMAP RenderRasterRotated(const RasterRenderParams* params)
         int split = GetCadSystem().config.RASTRSPLIT;
         if (split < 2) split = 1;
         const double c = std::cos(p.angle), s = std::sin(p.angle);
-        for (long r = 0; r < height; ++r) {
+        for (long r = 0; r < height && static_cast<size_t>(r) * rowBytes < planeBytes; ++r) {
             for (long col = 0; col < width; ++col) {
                 const double X = static_cast<double>(p.x1) - p.offsetX + col;
                 const double Y = static_cast<double>(p.y1) - p.offsetY + r;
@@ -174,8 +184,9 @@ HBITMAP RenderRasterRotated(const RasterRenderParams* params)
                         }
                     }
                 }
-                if (!ink) continue;
-                uint8_t& byte = plane[r * rowBytes + col / 8];
+                const size_t at = static_cast<size_t>(r) * rowBytes + col / 8;
+                if (!ink || at >= planeBytes) continue;
+                uint8_t& byte = plane[at];
                 const uint8_t bit = static_cast<uint8_t>(0x80 >> (col % 8));
                 byte = light ? static_cast<uint8_t>(byte & ~bit) : static_cast<uint8_t>(byte | bit);
             }

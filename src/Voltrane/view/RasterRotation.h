@@ -36,6 +36,11 @@ static_assert(sizeof(RasterRenderParams) == 72 && offsetof(RasterRenderParams, s
 // than set ones.
 bool IsRasterInkClearedBits();
 
+// The size of the work plane for a screen extent of cx x cy pixels: (cx / 8 + 1) * (cy + 1) + 1
+// bytes, or more where a bitmap of the whole extent in rows of whole 16-bit words needs more (a
+// byte a row for some widths).
+size_t RasterWorkPlaneSize(int cx, int cy);
+
 int AllocRasterBuffers();
 int FreeRasterBuffers();
 

@@ -1,5 +1,6 @@
 #include "GTest.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -58,6 +59,22 @@ TEST(ApplyRasterTurn, AWidePictureTurnsInALargerBlockAndKeepsItsTopLeftCorner)
     RasterAttachment none;
     std::memset(&none, 0, sizeof none);
     EXPECT_EQ(ApplyRasterTurn(&none, kRasterTurnRight), 0);
+}
+
+// The work plane takes a bitmap of the whole screen extent (screen + 10 pixels each way) in rows
+// of whole 16-bit words: for a width of 1400 (extent 1410) those rows are a byte longer than
+// width / 8 + 1.
+TEST(RasterWorkPlane, HoldsABitmapOfTheWholeScreenOfAnyWidth)
+{
+    const struct {
+        int width, height;
+    } screens[] = {{1280, 1024}, {1400, 1050}, {1024, 768}, {1366, 768}, {1600, 1200}, {801, 600}, {1, 1}};
+    for (const auto& screen : screens) {
+        const int cx = screen.width + 10, cy = screen.height + 10;
+        const size_t nominal = static_cast<size_t>(cx / 8 + 1) * (cy + 1) + 1;
+        const size_t bitmap = static_cast<size_t>(RasterRowBytes(static_cast<uint32_t>(cx))) * cy;
+        EXPECT_EQ(RasterWorkPlaneSize(cx, cy), std::max(nominal, bitmap)) << screen.width << " x " << screen.height;
+    }
 }
 
 class RenderRaster : public ::testing::Test {

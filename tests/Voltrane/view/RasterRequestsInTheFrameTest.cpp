@@ -1,0 +1,95 @@
+// The raster requests of plug-ins (message 2610) as the main frame answers them, on a real
+// drawing window: the render of a turned raster into a caller's buffer.
+#include "../commands/WiredDrawingInMainFrame.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "EngineRecords.h"
+#include "HostMessages.h"
+#include "core/LocalSettings.h"
+#include "view/RasterGeometry.h"
+#include "view/RasterRotation.h"
+#include "view/RasterService.h"
+
+namespace {
+
+class RasterInTheFrame : public WiredDrawingInMainFrame {
+protected:
+    void SetUp() override
+    {
+        WiredDrawingInMainFrame::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(AllocRasterBuffers(), 1);
+        savedBackground = GetLocalSettingsLive().setup.bBkColor;
+    }
+    void TearDown() override
+    {
+        GetLocalSettingsLive().setup.bBkColor = savedBackground;
+        WiredDrawingInMainFrame::TearDown();
+        FreeRasterBuffers();
+    }
+    static LRESULT Request(RasterRequest& request)
+    {
+        return SendMessageA(GetMainFrameWnd(), WM_CAD_RASTER, 0, reinterpret_cast<LPARAM>(&request));
+    }
+    int savedBackground = 0;
+};
+
+// A caller's buffer for the turned raster holds (width / 8 + 1) * (height + 1) bytes. The
+// picture goes into it in rows of whole 16-bit words as far as they fit, and not one byte goes
+// past it: for 17 x 100 pixels the rows need 400 bytes of the 303. Drawn one to one, the
+// picture is the source itself, in the buffer as in the bitmap of the work plane.
+TEST_F(RasterInTheFrame, ARenderIntoTheCallersBufferWritesNothingPastIt)
+{
+    GetLocalSettingsLive().setup.bBkColor = 0;  // ink sets bits in both
+    const size_t kGuard = 64;
+    const struct {
+        int32_t width, height;
+    } sizes[] = {{17, 100}, {1, 1}, {1, 40}, {7, 9}, {16, 16}, {23, 50}, {40, 3}, {100, 60}};
+    for (const auto& size : sizes) {
+        const int32_t w = size.width, h = size.height;
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        const size_t rowBytes = RasterRowBytes(static_cast<uint32_t>(w));
+        std::vector<uint8_t> source(rowBytes * h, 0);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                if ((x * 7 + y * 3) % 5 == 0 || x == w - 1) source[y * rowBytes + x / 8] |= 0x80 >> (x % 8);
+
+        RasterRenderParams params;
+        std::memset(&params, 0, sizeof params);
+        params.x1 = -(w / 2), params.y1 = -(h / 2);
+        params.x2 = params.x1 + w, params.y2 = params.y1 + h;
+        params.sourceWidth = w, params.sourceHeight = h;
+        params.sourceBits = source.data();
+        params.size = 1, params.scaleX = 1, params.scaleY = 1;
+        const size_t given = static_cast<size_t>(w / 8 + 1) * (h + 1);
+        std::vector<uint8_t> buffer(given + kGuard, 0xA5);
+        params.callerBuffer = buffer.data();
+        RasterRequest request;
+        std::memset(&request, 0, sizeof request);
+        request.operation = 14;
+        request.data = &params;
+        EXPECT_EQ(Request(request), 0) << "the picture went into the caller's buffer";
+
+        size_t past = 0;
+        for (size_t i = given; i < buffer.size(); ++i) past += buffer[i] != 0xA5 ? 1 : 0;
+        EXPECT_EQ(past, 0u) << "bytes written past the caller's buffer";
+        const size_t fits = std::min(given, source.size());
+        EXPECT_TRUE(std::equal(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(fits), buffer.begin()))
+            << "the rows that fit";
+        for (size_t i = fits; i < given; ++i) EXPECT_EQ(buffer[i], 0) << "cleared at " << i;
+
+        params.callerBuffer = nullptr;
+        auto bitmap = reinterpret_cast<HBITMAP>(Request(request));
+        ASSERT_NE(bitmap, nullptr);
+        std::vector<uint8_t> bits(source.size() + 2, 0x5A);
+        EXPECT_EQ(GetBitmapBits(bitmap, static_cast<LONG>(source.size()), bits.data()), static_cast<LONG>(source.size()));
+        bits.resize(source.size());
+        EXPECT_EQ(bits, source) << "the whole picture in the bitmap";
+        DeleteObject(bitmap);
+    }
+}
+
+}  // namespace
