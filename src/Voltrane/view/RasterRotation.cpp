@@ -109,6 +109,9 @@ int AllocRasterBuffers()
 
 int FreeRasterBuffers()
 {
+    // The pictures newer ones replaced are raster memory of the run too; at exit no drawing
+    // holds them any more.
+    ReleaseRetiredRasterAttachments();
     WorkBuffers& b = Buffers();
     Release(b.plane);
     b.planeSize = 0;

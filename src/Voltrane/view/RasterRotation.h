@@ -42,6 +42,7 @@ bool IsRasterInkClearedBits();
 size_t RasterWorkPlaneSize(int cx, int cy);
 
 int AllocRasterBuffers();
+// Releases the work buffers, and the replaced pictures of drawings no longer open.
 int FreeRasterBuffers();
 
 // A new monochrome bitmap of the turned raster, or 0 (also when a caller buffer took the

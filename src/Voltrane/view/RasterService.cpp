@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "DravikDb.h"
 #include "EngineRecords.h"
@@ -66,7 +67,52 @@ int SnapRectToRasterPixels(void* db, double* p1, double* p2)
     return 1;
 }
 
+// A picture that a newer one replaced, with the drawing it belonged to. Plug-ins may still hold
+// it: operation 7 hands out the attachment's own address, and raster commands keep a display
+// bitmap in it. So it stays whole until no open view shows its drawing any more.
+struct RetiredAttachment {
+    void* db;
+    RasterAttachment* attachment;
+};
+
+std::vector<RetiredAttachment>& Retired()
+{
+    static std::vector<RetiredAttachment> retired;
+    return retired;
+}
+
+bool IsDrawingOpen(void* db)
+{
+    for (int slot = 0; slot < kViewTableSize; ++slot) {
+        HWND view = GetViewInSlot(slot);
+        if (view && GetViewDb(view) == db) return true;
+    }
+    return false;
+}
+
+// Releases the replaced pictures of the drawings that are gone. Those of keep stay whatever the
+// view table says: a picture may be loaded into a database that no view shows.
+void ReleaseRetiredAttachmentsExcept(void* keep)
+{
+    std::vector<RetiredAttachment>& retired = Retired();
+    for (size_t i = 0; i < retired.size();) {
+        if (retired[i].db != keep && !IsDrawingOpen(retired[i].db)) {
+            CCadDbRaster::FreeAttachment(retired[i].attachment);
+            retired.erase(retired.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
 }  // namespace
+
+int ReleaseRetiredRasterAttachments()
+{
+    const size_t before = Retired().size();
+    ReleaseRetiredAttachmentsExcept(nullptr);
+    return static_cast<int>(before - Retired().size());
+}
 
 void FreeLockedBlock(void*& pointer)
 {
@@ -172,10 +218,12 @@ int CCadDbRaster::LoadTiffAttachment(void* db, const void* bytes, size_t length,
     attachment->factorY = size.yFactor;
     attachment->left = -size.widthMm / 2;
     attachment->top = size.heightMm / 2;
-    // The earlier picture goes; an attached second database stays with the drawing.
+    // The earlier picture is replaced, not released (see Retired); an attached second database
+    // stays with the drawing.
+    ReleaseRetiredAttachmentsExcept(db);
     if (RasterAttachment* old = Attachment(db)) {
         attachment->attachedDb = old->attachedDb;
-        FreeAttachment(old);
+        Retired().push_back({db, old});
     }
     Record(db)->rasterAttachment = attachment;
     return 1;

@@ -53,7 +53,8 @@ public:
     // Attaches the TIFF bytes to the database: 1, or 0 (nothing attached, the earlier picture
     // kept) when the reader library or one of its entries is missing, the picture cannot be
     // read or its resolution is zero. The reader library is the file of that name in the
-    // program folder; a missing one is written to the operation log.
+    // program folder; a missing one is written to the operation log. The earlier picture is
+    // replaced but stays whole, with its bits and display bitmap, until its drawing is gone.
     static int LoadTiffAttachment(void* db, const void* bytes, size_t length, double paperWidthMm,
                                   double paperHeightMm, const char* readerLibrary = "Tifmora.dll");
     static int DeleteRasterElements(HWND view, void* element);
@@ -61,6 +62,10 @@ public:
     // Releases the attachment of a database record (its copies, bits, bitmap and itself).
     static void FreeAttachment(RasterAttachment* attachment);
 };
+
+// Releases the replaced pictures of drawings that no open view shows any more; the number
+// released. A new picture does so first; at exit it releases all of them.
+int ReleaseRetiredRasterAttachments();
 
 // The raster snap: a characteristic point (end, corner, junction) of a raster element under the
 // cursor near the point (x, y) into out (x, y). 1 when one was found.

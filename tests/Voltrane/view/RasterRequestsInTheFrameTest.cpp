@@ -1,5 +1,6 @@
 // The raster requests of plug-ins (message 2610) as the main frame answers them, on a real
-// drawing window: the render of a turned raster into a caller's buffer.
+// drawing window: the render of a turned raster into a caller's buffer, and a new picture that
+// replaces the one a plug-in may still hold.
 #include "../commands/WiredDrawingInMainFrame.h"
 
 #include <algorithm>
@@ -8,7 +9,9 @@
 
 #include "EngineRecords.h"
 #include "HostMessages.h"
+#include "TestTiff.h"
 #include "core/LocalSettings.h"
+#include "view/DrawingWindowCreation.h"
 #include "view/RasterGeometry.h"
 #include "view/RasterRotation.h"
 #include "view/RasterService.h"
@@ -90,6 +93,97 @@ TEST_F(RasterInTheFrame, ARenderIntoTheCallersBufferWritesNothingPastIt)
         EXPECT_EQ(bits, source) << "the whole picture in the bitmap";
         DeleteObject(bitmap);
     }
+}
+
+// A new picture replaces the drawing's attachment and leaves the old one whole: a plug-in may
+// still hold its address (operation 7 gives it at +58) and a raster command its display bitmap.
+// Bytes that are no picture leave the picture attached before. Once its drawing is closed, the
+// old picture goes with the next new picture or, at the latest, when the program ends.
+TEST_F(RasterInTheFrame, ANewPictureLeavesTheOldOneWholeUntilItsDrawingCloses)
+{
+    auto attach = [&](const std::vector<unsigned char>& bytes) {
+        RasterRequest request;
+        std::memset(&request, 0, sizeof request);
+        request.operation = 1;
+        request.data = const_cast<unsigned char*>(bytes.data());
+        request.dataLength = static_cast<int32_t>(bytes.size());
+        return Request(request);
+    };
+    auto placement = [&](HWND view) -> RasterAttachment* {
+        unsigned char out[64];
+        std::memset(out, 0, sizeof out);
+        RasterRequest request;
+        std::memset(&request, 0, sizeof request);
+        request.operation = 7;
+        request.view = view;
+        request.point2 = out;
+        if (Request(request) != 1) return nullptr;
+        RasterAttachment* attachment = nullptr;
+        std::memcpy(&attachment, out + 58, 4);
+        return attachment;
+    };
+    // The user closes a drawing that is saved, so without a question.
+    auto close = [](HWND view) {
+        GetViewBlock(view)->modified = 0;
+        SendMessageA(GetParent(view), WM_CLOSE, 0, 0);
+        return !IsWindow(view) && FindViewSlot(view) < 0;
+    };
+
+    const std::vector<unsigned char> first = MakeTiff(64, 8, 200, 1, 2, 8);
+    ASSERT_EQ(attach(first), 1);
+    RasterAttachment* old = placement(window);
+    ASSERT_NE(old, nullptr);
+    ASSERT_NE(old->bits, nullptr);
+    HBITMAP shown = CreateBitmap(8, 8, 1, 1, nullptr);
+    ASSERT_NE(shown, nullptr);
+    old->displayBitmap = shown;  // as a raster command keeps it
+    const auto* oldBits = static_cast<const uint8_t*>(old->bits);
+    const std::vector<uint8_t> bitsBefore(oldBits, oldBits + RasterRowBytes(64) * 8);
+
+    const std::vector<unsigned char> second = MakeTiff(32, 4, 100, 1, 2, 0);
+    ASSERT_EQ(attach(second), 1);
+    RasterAttachment* now = placement(window);
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now, old);
+    EXPECT_EQ(now->bitmapWidth, 32u);
+    EXPECT_EQ(GetObjectType(shown), static_cast<DWORD>(OBJ_BITMAP)) << "the raster command's bitmap stays";
+    EXPECT_EQ(old->displayBitmap, shown);
+    EXPECT_EQ(old->bitmapWidth, 64u);
+    EXPECT_EQ(old->bitmapHeight, 8u);
+    ASSERT_EQ(old->bits, oldBits);
+    EXPECT_EQ(std::vector<uint8_t>(oldBits, oldBits + bitsBefore.size()), bitsBefore);
+    ASSERT_NE(old->tiffCopy, nullptr);
+    const auto* copy = static_cast<const unsigned char*>(old->tiffCopy);
+    EXPECT_EQ(std::vector<unsigned char>(copy, copy + first.size()), first);
+
+    const std::vector<unsigned char> junk = {'n', 'o', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'};
+    EXPECT_EQ(attach(junk), 0);
+    EXPECT_EQ(placement(window), now) << "the picture attached before stays";
+    EXPECT_EQ(now->bitmapWidth, 32u);
+    EXPECT_EQ(now->bitmapHeight, 4u);
+    EXPECT_NE(now->bits, nullptr);
+    EXPECT_EQ(ReleaseRetiredRasterAttachments(), 0) << "its drawing is open";
+    EXPECT_EQ(GetObjectType(shown), static_cast<DWORD>(OBJ_BITMAP));
+
+    // A second drawing; the first one closes, and a picture for the second releases its old one.
+    HWND otherView = CreateRovOdidov(GetMainFrameWnd(), 0, nullptr, nullptr);
+    ASSERT_NE(otherView, nullptr);
+    ASSERT_TRUE(close(window));
+    ASSERT_EQ(GetActiveView(), otherView);
+    ASSERT_EQ(attach(first), 1);
+    EXPECT_EQ(GetObjectType(shown), 0u) << "released after its drawing closed";
+
+    // The second drawing's old picture is released at the end of the program.
+    RasterAttachment* otherOld = placement(otherView);
+    ASSERT_NE(otherOld, nullptr);
+    HBITMAP otherShown = CreateBitmap(8, 8, 1, 1, nullptr);
+    otherOld->displayBitmap = otherShown;
+    ASSERT_EQ(attach(second), 1);
+    ASSERT_TRUE(close(otherView));
+    EXPECT_EQ(GetObjectType(otherShown), static_cast<DWORD>(OBJ_BITMAP));
+    FreeRasterBuffers();  // as the program ends
+    EXPECT_EQ(GetObjectType(otherShown), 0u) << "released at the end";
+    EXPECT_EQ(ReleaseRetiredRasterAttachments(), 0) << "released once";
 }
 
 }  // namespace
