@@ -504,7 +504,8 @@ int PboxItemUserData(const PboxItemRequest* request)
     if (request == nullptr) return 0;
     if (request->panel == kPboxNumericPadQuery) return IsNumericPadEnabled();
     const bool set = request->selector != 0;
-    if (!ValidPanel(request->panel)) return set ? 0 : -1;
+    // A bad panel answers 0 as every panel message does; -1 means a missing item of a good one.
+    if (!ValidPanel(request->panel)) return 0;
     PboxItem* item = PboxFindItem(request->panel, request->id);
     if (item == nullptr) return set ? 0 : -1;
     if (!set) return item->userValue;
