@@ -646,9 +646,10 @@ LRESULT CAppPanelComboList::OnMeasureItem(UINT, WPARAM, LPARAM lParam, BOOL&)
 void CAppPanelComboList::DrawRow(const PboxItem& item, DRAWITEMSTRUCT* drawItem)
 {
     if (drawItem == nullptr) return;
-    // The address comes from the plug-in's request: it is called only when it lies in a plug-in
-    // the program loaded, and a fault inside it falls back to the plain row.
-    if (item.rowDrawing != 0 && item.value2 != 0) {
+    // A list's second value is its row-drawing function, whether the add or a later set of the
+    // value gave it. The address comes from the plug-in: it is called only when it lies in a
+    // plug-in the program loaded, and a fault inside it falls back to the plain row.
+    if (item.value2 != 0) {
         void* address = reinterpret_cast<void*>(static_cast<INT_PTR>(item.value2));
         DWORD code = 0;
         if (IsLoadedPluginAddress(address) &&

@@ -82,7 +82,6 @@ PboxItem* AddItem(const PboxAddRequest* request, int type, const std::string& te
         item.backColor = -1;
         item.userValue = 0;
         item.userText[0] = '\0';
-        item.rowDrawing = 0;
         return &item;
     }
     return nullptr;
@@ -293,7 +292,6 @@ int PboxAddListEx(const PboxAddRequest* request)
     if (item == nullptr) return 0;
     item->value = static_cast<int>(request->extra);
     item->value2 = request->extra2;
-    item->rowDrawing = request->extra2 != 0 ? 1 : 0;
     return 1;
 }
 

@@ -432,7 +432,6 @@ void WINAPI RowDrawnByTheProgram(DRAWITEMSTRUCT* drawItem) { drawItem->itemData 
 TEST_F(AppPanelItemsTest, OwnerDrawnRowsCallOnlyAFunctionOfALoadedPlugin)
 {
     PboxItem list = Item(kPboxList, 8, "A,B", 120);
-    list.rowDrawing = 1;
     list.value2 = static_cast<int>(reinterpret_cast<INT_PTR>(&RowDrawnByTheProgram));
     HWND window = Make(new CAppPanelComboList(&event, &list), list, list.text);
     ASSERT_NE(window, nullptr);
@@ -452,10 +451,6 @@ TEST_F(AppPanelItemsTest, OwnerDrawnRowsCallOnlyAFunctionOfALoadedPlugin)
     EXPECT_EQ(SendMessageA(window, WM_DRAWITEM, kPanelListControlId, reinterpret_cast<LPARAM>(&drawItem)), 1);
     EXPECT_EQ(drawItem.itemData, 0u);
     EXPECT_EQ(GetPixel(dc, 100, 7), GetSysColor(COLOR_WINDOW));
-    // A list added without a drawing function never treats value2 as one.
-    list.rowDrawing = 0;
-    CAppPanelComboList::DrawRow(list, &drawItem);
-    EXPECT_EQ(drawItem.itemData, 0u);
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
