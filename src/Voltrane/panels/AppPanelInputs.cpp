@@ -24,9 +24,6 @@
 
 namespace {
 
-char g_editBuffer[kPanelEditBufferSize] = {};
-char g_comboBuffer[kPanelComboBufferSize] = {};
-
 // Switches the input method of the window's input context on or off; the temporary edits share
 // the thread's context with the drawing views, so an edit that switched it on switches it off.
 void SetInputMethodOpen(HWND window, bool open)
@@ -42,7 +39,14 @@ void PostFocusInput()
     if (HWND frame = GetMainFrameWnd()) ::PostMessageA(frame, WM_CAD_FOCUS_INPUT, 0, 0);
 }
 
-// The one temporary edit control: it hands the typed text to its item and closes itself.
+// The open temporary edit of a set: the key filter and the input loop read the panel items' one.
+HWND& ActiveEditOf(PanelEditSet set)
+{
+    ParameterPanelHandles& handles = GetParameterPanelHandles();
+    return set == PanelEditSet::PboxControls ? handles.pboxEditField : handles.editField;
+}
+
+// The temporary edit control of a set: it hands the typed text to its item and closes itself.
 class CPanelInPlaceEdit : public WinKit::CWindowImplRoot {
 public:
     HWND item = nullptr;
@@ -62,8 +66,9 @@ public:
         WK_MESSAGE_HANDLER(WM_NCDESTROY, OnNcDestroy)
     WK_END_MSG_MAP()
 
-    void Start(HWND owner, const PanelEditOptions& options)
+    void Start(PanelEditSet set, HWND owner, const PanelEditOptions& options)
     {
+        m_set = set;
         item = owner;
         m_options = options;
         DbcsCopy(m_historyKey, sizeof m_historyKey, options.historyKey != nullptr ? options.historyKey : "");
@@ -148,9 +153,13 @@ private:
     }
     LRESULT OnKillFocus(UINT, WPARAM, LPARAM, BOOL& bHandled)
     {
-        // Clicking elsewhere leaves the item as it was.
-        if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-        Finish(0);
+        // A combo's edit ends when the focus leaves it, leaving the field as it was. An edit
+        // field's stays open with what was typed, until Enter, Esc or the next edit of its own
+        // set: typing in a field of the other set must not lose it.
+        if (HoldsMouse()) {
+            if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+            Finish(0);
+        }
         bHandled = FALSE;
         return 0;
     }
@@ -200,30 +209,41 @@ private:
     LRESULT OnNcDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled)
     {
         if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-        if (GetParameterPanelHandles().editField == m_hWnd) GetParameterPanelHandles().editField = nullptr;
+        HWND& active = ActiveEditOf(m_set);
+        if (active == m_hWnd) active = nullptr;
         bHandled = FALSE;
         return 0;
     }
 
+    PanelEditSet m_set = PanelEditSet::PanelItems;
     PanelEditOptions m_options;
     char m_historyKey[64] = {};
     bool m_finished = false;
     bool m_focused = false;
 };
 
-CPanelInPlaceEdit g_inPlaceEdit;
+// What each set keeps: its one temporary edit and the buffers its fields hand texts through.
+struct EditSetState {
+    CPanelInPlaceEdit inPlaceEdit;
+    char editBuffer[kPanelEditBufferSize] = {};
+    char comboBuffer[kPanelComboBufferSize] = {};
+};
 
-void CloseOpenEdit()
+EditSetState g_editSets[kPanelEditSetCount];
+
+EditSetState& EditSetOf(PanelEditSet set) { return g_editSets[static_cast<int>(set)]; }
+
+void CloseOpenEdit(PanelEditSet set)
 {
-    HWND open = GetParameterPanelHandles().editField;
+    HWND& open = ActiveEditOf(set);
     if (open != nullptr && ::IsWindow(open)) ::DestroyWindow(open);
-    GetParameterPanelHandles().editField = nullptr;
+    open = nullptr;
 }
 
 }  // namespace
 
-char* PanelEditBuffer() { return g_editBuffer; }
-char* PanelComboBuffer() { return g_comboBuffer; }
+char* PanelEditBuffer(PanelEditSet set) { return EditSetOf(set).editBuffer; }
+char* PanelComboBuffer(PanelEditSet set) { return EditSetOf(set).comboBuffer; }
 
 int PanelFieldOpensCalculator(int userValue)
 {
@@ -322,32 +342,34 @@ void CAppPanelEditBox::TakeText(const char* text)
     }
 }
 
-HWND OpenPanelInPlaceEdit(HWND item, const RECT& rc, DWORD style, const PanelEditOptions& options, const char* text)
+HWND OpenPanelInPlaceEdit(PanelEditSet set, HWND item, const RECT& rc, DWORD style, const PanelEditOptions& options,
+                          const char* text)
 {
-    CloseOpenEdit();
+    CloseOpenEdit(set);
     if (options.buffer == nullptr || options.bufferSize == 0) return nullptr;
     HWND edit = CreateWindowExA(0, "EDIT", "", style, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, item,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPanelEditControlId)),
                                 GetModuleHandleA(nullptr), nullptr);
     if (edit == nullptr) return nullptr;
-    g_inPlaceEdit.Start(item, options);
-    g_inPlaceEdit.SubclassWindow(edit);
+    CPanelInPlaceEdit& control = EditSetOf(set).inPlaceEdit;
+    control.Start(set, item, options);
+    control.SubclassWindow(edit);
     if (KitFont2 != nullptr) ::SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(KitFont2), 0);
     DbcsCopy(options.buffer, options.bufferSize, text != nullptr ? text : "");
     ::SendMessageA(edit, EM_LIMITTEXT, options.limit, 0);
     ::SetWindowTextA(edit, options.buffer);
     ::SendMessageA(edit, EM_SETSEL, 0, -1);
-    GetParameterPanelHandles().editField = edit;
+    ActiveEditOf(set) = edit;
     ::SetFocus(edit);
     return edit;
 }
 
-void EndPanelInPlaceEdit(HWND item)
+void EndPanelInPlaceEdit(PanelEditSet set, HWND item)
 {
-    HWND open = GetParameterPanelHandles().editField;
+    HWND open = ActiveEditOf(set);
     if (open == nullptr || ::GetParent(open) != item) return;
-    g_inPlaceEdit.item = nullptr;
-    CloseOpenEdit();
+    EditSetOf(set).inPlaceEdit.item = nullptr;
+    CloseOpenEdit(set);
     RestoreInputFocus();
 }
 
@@ -369,7 +391,7 @@ void CAppPanelEditBox::OpenEdit()
     options.imeMode = pItem->userValue;
     options.historyKey = pItem->label;
     options.holdsMouse = combo;
-    OpenPanelInPlaceEdit(m_hWnd, EditRect(), style, options, EditStartText().c_str());
+    OpenPanelInPlaceEdit(EditSet(), m_hWnd, EditRect(), style, options, EditStartText().c_str());
 }
 
 LRESULT CAppPanelEditBox::OnLButtonDown(UINT, WPARAM, LPARAM lParam, BOOL&)
@@ -383,7 +405,8 @@ LRESULT CAppPanelEditBox::OnLButtonDown(UINT, WPARAM, LPARAM lParam, BOOL&)
     if (onButton) {
         std::vector<std::string> choices;
         if (pItem->text != nullptr && pItem->text[0] != '\0') choices = CCsvParser(pItem->text).fields;
-            if (OpenPanelComboDropDown(m_hWnd, choices, Buffer(), BufferSize(), kPanelEditCommit) != nullptr) PressOpened();
+        if (OpenPanelComboDropDown(EditSet(), m_hWnd, choices, Buffer(), BufferSize(), kPanelEditCommit) != nullptr)
+            PressOpened();
         return 0;
     }
     if (PanelFieldOpensCalculator(pItem->userValue)) {
@@ -461,7 +484,7 @@ LRESULT CAppPanelEditBox::OnRButtonDown(UINT, WPARAM, LPARAM lParam, BOOL&)
 
 LRESULT CAppPanelEditBox::OnDestroy(UINT, WPARAM, LPARAM, BOOL&)
 {
-    EndPanelInPlaceEdit(m_hWnd);
+    EndPanelInPlaceEdit(EditSet(), m_hWnd);
     return 0;
 }
 

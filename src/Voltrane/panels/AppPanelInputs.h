@@ -8,6 +8,7 @@
 #include <string>
 
 #include "panels/AppPanelItems.h"
+#include "panels/PanelEditSet.h"
 
 // What the temporary edit control tells its item.
 constexpr UINT kPanelEditCommit = WM_USER;
@@ -23,12 +24,13 @@ constexpr UINT kPanelEditKeyMessage = WM_USER + 5;
 // The user value of an edit or combo item whose typing switches the input method on.
 constexpr int kPanelImeOnUserValue = 7;
 
-// The text the open temporary edit of an edit field hands its item (258 bytes: 256 characters
-// and room to spare).
-char* PanelEditBuffer();
+// The text the open temporary edit of an edit field of the set hands its item (258 bytes: 256
+// characters and room to spare).
+char* PanelEditBuffer(PanelEditSet set);
 constexpr size_t kPanelEditBufferSize = 258;
-// The combo fields' own buffer: the text of the last commit or drop-down pick of any of them.
-char* PanelComboBuffer();
+// The combo fields' own buffer of the set: the text of the last commit or drop-down pick of any
+// of them.
+char* PanelComboBuffer(PanelEditSet set);
 constexpr size_t kPanelComboBufferSize = 256;
 
 // How a temporary edit behaves beyond taking a text.
@@ -43,12 +45,14 @@ struct PanelEditOptions {
     bool holdsMouse = false;
 };
 
-// Lays the temporary edit control (id 5000) over item at rc with the text (copied into the
-// options' buffer first); Enter sends item kPanelEditCommit, Esc kPanelEditCancel (a combo's
-// edit only closes). Any other open one closes first. Null on failure.
-HWND OpenPanelInPlaceEdit(HWND item, const RECT& rc, DWORD style, const PanelEditOptions& options, const char* text);
-// Ends the temporary edit open over item, if any, and gives the focus back.
-void EndPanelInPlaceEdit(HWND item);
+// Lays the set's temporary edit control (id 5000) over item at rc with the text (copied into
+// the options' buffer first); Enter sends item kPanelEditCommit, Esc kPanelEditCancel (a combo's
+// edit only closes). Another one of the set still open closes first; one of the other set stays.
+// Null on failure.
+HWND OpenPanelInPlaceEdit(PanelEditSet set, HWND item, const RECT& rc, DWORD style, const PanelEditOptions& options,
+                          const char* text);
+// Ends the set's temporary edit open over item, if any, and gives the focus back.
+void EndPanelInPlaceEdit(PanelEditSet set, HWND item);
 
 // Paints an edit field's face with its text: the window colour (button face when disabled), the
 // item's back colour box and text colour unless plain, the frame, the text from the left.
@@ -80,8 +84,10 @@ public:
 protected:
     // Takes a committed text: the item's text, the window text, the history and the twin.
     virtual void TakeText(const char* text);
+    // The set whose temporary edit, buffers and drop-down the field uses.
+    virtual PanelEditSet EditSet() const { return PanelEditSet::PanelItems; }
     // The buffer the field's temporary edit and drop-down hand their texts through.
-    virtual char* Buffer() const { return PanelEditBuffer(); }
+    virtual char* Buffer() const { return PanelEditBuffer(EditSet()); }
     virtual size_t BufferSize() const { return kPanelEditBufferSize; }
     // The text the temporary edit starts with.
     virtual std::string EditStartText() const;
@@ -117,7 +123,7 @@ public:
 
 protected:
     void TakeText(const char* text) override;
-    char* Buffer() const override { return PanelComboBuffer(); }
+    char* Buffer() const override { return PanelComboBuffer(EditSet()); }
     size_t BufferSize() const override { return kPanelComboBufferSize; }
     std::string EditStartText() const override;
     int EventKind() const override { return kItemComboBox; }

@@ -243,11 +243,11 @@ TEST_F(AppPanelItemsTest, ComboButtonOpensTheDropDownAndAPickCommits)
     SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 5));
     HWND typing = GetDlgItem(window, kPanelEditControlId);
     EXPECT_NE(typing, nullptr);
-    EXPECT_EQ(PanelComboDropDownWindow(), nullptr);
+    EXPECT_EQ(PanelComboDropDownWindow(PanelEditSet::PanelItems), nullptr);
     if (typing != nullptr) DestroyWindow(typing);
 
     SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(101, 5));
-    HWND dropDown = PanelComboDropDownWindow();
+    HWND dropDown = PanelComboDropDownWindow(PanelEditSet::PanelItems);
     ASSERT_NE(dropDown, nullptr);
     HWND list = GetDlgItem(dropDown, kPanelDropDownListId);
     ASSERT_NE(list, nullptr);
@@ -265,19 +265,19 @@ TEST_F(AppPanelItemsTest, ComboButtonOpensTheDropDownAndAPickCommits)
     // Esc closes it with nothing picked.
     SendMessageA(list, WM_KEYDOWN, VK_ESCAPE, 1);
     Pump();
-    EXPECT_EQ(PanelComboDropDownWindow(), nullptr);
+    EXPECT_EQ(PanelComboDropDownWindow(PanelEditSet::PanelItems), nullptr);
     EXPECT_EQ(GetParameterPanelHandles().openListBox, nullptr);
     EXPECT_EQ(event.code, 0);
     EXPECT_STREQ(combo.text2, "甲");
 
     SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(110, 5));
-    dropDown = PanelComboDropDownWindow();
+    dropDown = PanelComboDropDownWindow(PanelEditSet::PanelItems);
     ASSERT_NE(dropDown, nullptr);
     list = GetDlgItem(dropDown, kPanelDropDownListId);
     SendMessageA(list, LB_SETCURSEL, 2, 0);
     SendMessageA(list, WM_KEYDOWN, VK_RETURN, 1);
     Pump();
-    EXPECT_EQ(PanelComboDropDownWindow(), nullptr);
+    EXPECT_EQ(PanelComboDropDownWindow(PanelEditSet::PanelItems), nullptr);
     EXPECT_EQ(event.code, kEventPanelItem);
     EXPECT_EQ(event.kind, kItemComboBox);
     EXPECT_EQ(event.item, 6);
@@ -346,21 +346,21 @@ TEST_F(AppPanelItemsTest, APressOutsideClosesTheDropDownAndAPressOnARowPicks)
     } pointerAway;
 
     SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(110, 5));
-    HWND dropDown = PanelComboDropDownWindow();
+    HWND dropDown = PanelComboDropDownWindow(PanelEditSet::PanelItems);
     ASSERT_NE(dropDown, nullptr);
     HWND list = GetDlgItem(dropDown, kPanelDropDownListId);
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return GetFocus() == list; }));
 
     RealClick(POINT{300, 130});
-    EXPECT_TRUE(PumpUntil([] { return PanelComboDropDownWindow() == nullptr; })) << "a press elsewhere closes it";
+    EXPECT_TRUE(PumpUntil([] { return PanelComboDropDownWindow(PanelEditSet::PanelItems) == nullptr; })) << "a press elsewhere closes it";
     EXPECT_EQ(g_pressesOnBystander, 1) << "the press still reaches its window";
     EXPECT_EQ(event.code, 0);
     EXPECT_STREQ(combo.text2, "甲");
 
     // A press on a row of its own list is no press outside: the release picks the row.
     SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(110, 5));
-    dropDown = PanelComboDropDownWindow();
+    dropDown = PanelComboDropDownWindow(PanelEditSet::PanelItems);
     ASSERT_NE(dropDown, nullptr);
     list = GetDlgItem(dropDown, kPanelDropDownListId);
     ASSERT_TRUE(PumpUntil([&] { return GetFocus() == list; }));
@@ -369,7 +369,7 @@ TEST_F(AppPanelItemsTest, APressOutsideClosesTheDropDownAndAPressOnARowPicks)
     POINT at = {(row.left + row.right) / 2, (row.top + row.bottom) / 2};
     ClientToScreen(list, &at);
     RealClick(at);
-    EXPECT_TRUE(PumpUntil([&] { return PanelComboDropDownWindow() == nullptr && event.code != 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return PanelComboDropDownWindow(PanelEditSet::PanelItems) == nullptr && event.code != 0; }));
     EXPECT_EQ(event.kind, kItemComboBox);
     EXPECT_STREQ(combo.text2, "乙");
     DestroyWindow(bystander);

@@ -14,6 +14,9 @@
 //                sign, captioned "数値の入力": a click on it opens the calculator.
 //   PanelPick    the panel of PanelDocked with the right-click pick list switched on, so that
 //                the right-click menu carries a copy of the panel's items.
+//   PanelPbox    the panel of PanelDocked with an edit field "9" (9) more, and a window of this
+//                library's own holding a "PBox_Edit" (control id 9) bound to that field's item:
+//                events of both trace as those of PanelDocked; the window goes with the command.
 //   PanelFloating  a floating panel (height 120) of an "OK" button (1) and a check (2) at y 40;
 //                traces events the same way until OK (1) or the end of the command (0).
 #include "PanelCommands.h"
@@ -81,7 +84,29 @@ bool SetRowDrawing(HWND host, int panel, int id)
     return SendMessageA(host, WM_PBOX_VALUE2, 0, reinterpret_cast<LPARAM>(&request)) == 1;
 }
 
-int RunPanel(HWND host, const char* command, bool floating, bool numeric = false, bool pickList = false)
+// The PBox controls find their item by the panel and slot in their window words 1 and 2; items
+// take the slots in the order they are added, and the edit field 9 is the ninth.
+constexpr int kPboxEditSlot = 8;
+
+// A window of the plug-in's own with a "PBox_Edit" bound to the edit item of the slot.
+HWND MakePboxWindow(int panel)
+{
+    HWND window = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "PBox", WS_POPUP | WS_VISIBLE | WS_BORDER, 420, 320, 180,
+                                  40, nullptr, nullptr, nullptr, nullptr);
+    if (window == nullptr) return nullptr;
+    HWND edit = CreateWindowExA(0, "PBox_Edit", "9", WS_CHILD | WS_VISIBLE, 10, 10, 150, 20, window,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(9)), nullptr, nullptr);
+    if (edit == nullptr) {
+        DestroyWindow(window);
+        return nullptr;
+    }
+    SetWindowLongA(edit, 4, panel);
+    SetWindowLongA(edit, 8, kPboxEditSlot);
+    return window;
+}
+
+int RunPanel(HWND host, const char* command, bool floating, bool numeric = false, bool pickList = false,
+             bool pboxWindow = false)
 {
     const int panel = static_cast<int>(SendMessageA(host, WM_PBOX_CREATE, 0, reinterpret_cast<LPARAM>("テスト")));
     char text[320];
@@ -102,6 +127,7 @@ int RunPanel(HWND host, const char* command, bool floating, bool numeric = false
                         static_cast<int>(reinterpret_cast<INT_PTR>(&DrawListRow))) == 1 &&
                 AddItem(host, WM_PBOX_ADD_LIST, panel, 8, "U,V", 4, 186, 100, 22, 0) == 1 &&
                 SetRowDrawing(host, panel, 8);
+    if (pboxWindow && added) added = AddItem(host, WM_PBOX_ADD_EDIT, panel, 9, "9", 110, 82, 80, 22) == 1;
     if (numeric && added) {
         char caption[] = "数値の入力";
         PboxItemRequest user = {};
@@ -125,6 +151,13 @@ int RunPanel(HWND host, const char* command, bool floating, bool numeric = false
         return 0;
     }
     if (pickList) SendMessageA(host, WM_CAD_RMENU_MODE, 0, 1);
+    HWND ownWindow = pboxWindow ? MakePboxWindow(panel) : nullptr;
+    if (pboxWindow && ownWindow == nullptr) {
+        std::snprintf(text, sizeof text, "%s no window", command);
+        Trace(host, text);
+        SendMessageA(host, WM_PBOX_DESTROY, 0, panel);
+        return 0;
+    }
     SendMessageA(host, WM_CAD_CLEAR_EVENT_MASK, 0, 0);
     SendMessageA(host, WM_CAD_ADD_EVENT_MASK, 0, kAcceptPanelItem | kAcceptEscape);
     std::snprintf(text, sizeof text, "%s waiting", command);
@@ -156,6 +189,7 @@ int RunPanel(HWND host, const char* command, bool floating, bool numeric = false
         Trace(host, text);
         break;
     }
+    if (ownWindow != nullptr) DestroyWindow(ownWindow);
     SendMessageA(host, WM_PBOX_DESTROY, 0, panel);
     if (result == 1) {
         if (floating) std::snprintf(text, sizeof text, "%s done", command);
@@ -174,5 +208,6 @@ int RunPanelCommand(HWND host, const char* name)
     if (std::strcmp(name, "PanelFloating") == 0) return RunPanel(host, "PanelFloating", true);
     if (std::strcmp(name, "PanelPick") == 0) return RunPanel(host, "PanelPick", false, false, true);
     if (std::strcmp(name, "PanelNumeric") == 0) return RunPanel(host, "PanelNumeric", false, true);
+    if (std::strcmp(name, "PanelPbox") == 0) return RunPanel(host, "PanelPbox", false, false, false, true);
     return -2;
 }
