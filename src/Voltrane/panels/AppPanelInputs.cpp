@@ -268,8 +268,8 @@ RECT CAppPanelEditBox::EditRect() const
     return rc;
 }
 
-void PaintPanelEditField(HDC dc, const RECT& field, const char* text, bool enabled, bool plain, int textColor,
-                         int backColor)
+void PaintPanelEditField(HDC dc, const RECT& field, const char* text, int textWidth, bool enabled, bool plain,
+                         int textColor, int backColor)
 {
     FillRect(dc, &field, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
     SetTextColor(dc, plain ? GetSysColor(COLOR_BTNTEXT) : PanelItemTextColor(textColor, GetSysColor(COLOR_BTNTEXT)));
@@ -281,25 +281,24 @@ void PaintPanelEditField(HDC dc, const RECT& field, const char* text, bool enabl
         DeleteObject(brush);
     }
     if (enabled) {
-        HBRUSH dark = CreateSolidBrush(0x606060);
-        FrameRect(dc, &field, dark);
-        DeleteObject(dark);
-        RECT inner = field;
-        InflateRect(&inner, -1, -1);
-        HBRUSH light = CreateSolidBrush(0xC0C0C0);
-        FrameRect(dc, &inner, light);
-        DeleteObject(light);
+        // Two dark lines, and a light one inside them.
+        RECT ring = field;
+        for (COLORREF colour : {COLORREF(0x606060), COLORREF(0x606060), COLORREF(0xC0C0C0)}) {
+            HBRUSH brush = CreateSolidBrush(colour);
+            FrameRect(dc, &ring, brush);
+            DeleteObject(brush);
+            InflateRect(&ring, -1, -1);
+        }
     } else {
-        RECT sunken = field;
-        DrawEdge(dc, &sunken, EDGE_SUNKEN, BF_RECT);
+        if (backColor != -1) DrawPanelCheckeredDots(dc, field);
+        DrawPanelItemFrame(dc, field, true);
     }
     HGDIOBJ old = KitFont2 != nullptr ? SelectObject(dc, KitFont2) : nullptr;
     TEXTMETRICA metrics = {};
     GetTextMetricsA(dc, &metrics);
     const int average = metrics.tmAveCharWidth > 0 ? metrics.tmAveCharWidth : 1;
     size_t length = text != nullptr ? std::strlen(text) : 0;
-    const int width = field.right - field.left;
-    const size_t fit = static_cast<size_t>(width > 0 ? width / average : 0);
+    const size_t fit = static_cast<size_t>(textWidth > 0 ? textWidth / average : 0);
     if (length > fit) length = DbcsFitLength(text, length, fit);
     SetBkMode(dc, TRANSPARENT);
     TextOutA(dc, field.left + average / 2, field.top + (field.bottom - field.top - metrics.tmHeight) / 2, text,
@@ -307,9 +306,9 @@ void PaintPanelEditField(HDC dc, const RECT& field, const char* text, bool enabl
     if (old != nullptr) SelectObject(dc, old);
 }
 
-void CAppPanelEditBox::PaintField(HDC dc, const RECT& field, const char* text)
+void CAppPanelEditBox::PaintField(HDC dc, const RECT& field, const char* text, int textWidth)
 {
-    PaintPanelEditField(dc, field, text, Enabled(), ::GetWindowLongA(m_hWnd, 0) != 0, pItem->textColor,
+    PaintPanelEditField(dc, field, text, textWidth, Enabled(), ::GetWindowLongA(m_hWnd, 0) != 0, pItem->textColor,
                         pItem->backColor);
 }
 
@@ -319,7 +318,7 @@ void CAppPanelEditBox::Paint(HDC dc)
     ::GetClientRect(m_hWnd, &rc);
     char text[kPanelEditBufferSize] = {};
     ::GetWindowTextA(m_hWnd, text, sizeof text);
-    PaintField(dc, rc, text);
+    PaintField(dc, rc, text, rc.right - rc.left);
 }
 
 LRESULT CAppPanelEditBox::OnPaint(UINT, WPARAM, LPARAM, BOOL&)
@@ -328,6 +327,12 @@ LRESULT CAppPanelEditBox::OnPaint(UINT, WPARAM, LPARAM, BOOL&)
     HDC dc = ::BeginPaint(m_hWnd, &ps);
     Paint(dc);
     ::EndPaint(m_hWnd, &ps);
+    return 0;
+}
+
+LRESULT CAppPanelEditBox::OnPrintClient(UINT, WPARAM wParam, LPARAM, BOOL&)
+{
+    if (wParam != 0) Paint(reinterpret_cast<HDC>(wParam));
     return 0;
 }
 
@@ -545,7 +550,8 @@ void CAppPanelComboBox::Paint(HDC dc)
     field.right -= kPanelComboButtonWidth;
     char text[kPanelEditBufferSize] = {};
     ::GetWindowTextA(m_hWnd, text, sizeof text);
-    PaintField(dc, field, text);
+    // The text stops short of the button by two pixels more than the button's width.
+    PaintField(dc, field, text, rc.right - rc.left - kPanelComboTextInset);
     RECT button = {rc.right - kPanelComboButtonWidth, rc.top, rc.right, rc.bottom};
     FillRect(dc, &button, GetSysColorBrush(COLOR_BTNFACE));
     DrawEdge(dc, &button, EDGE_RAISED, BF_RECT);

@@ -17,6 +17,8 @@ constexpr int kPanelEditControlId = 5000;
 constexpr int kPanelListControlId = 1111;
 // The width of the combo field's drop-down button at its right edge.
 constexpr int kPanelComboButtonWidth = 19;
+// The combo field's text is cut to its width less this many pixels.
+constexpr int kPanelComboTextInset = 21;
 
 // Enter and Esc as a message to the open temporary edit: WM_COMMAND or this one, carrying 13
 // or 27 (the right-click popup's OK and Cancel forward them so).
@@ -55,9 +57,11 @@ HWND OpenPanelInPlaceEdit(PanelEditSet set, HWND item, const RECT& rc, DWORD sty
 void EndPanelInPlaceEdit(PanelEditSet set, HWND item);
 
 // Paints an edit field's face with its text: the window colour (button face when disabled), the
-// item's back colour box and text colour unless plain, the frame, the text from the left.
-void PaintPanelEditField(HDC dc, const RECT& field, const char* text, bool enabled, bool plain, int textColor,
-                         int backColor);
+// item's back colour box and text colour unless plain, the frame (enabled: two dark lines and a
+// light one inside; disabled: sunken, over dots when the item has a back colour), and the text
+// from the left, cut to the characters that fit textWidth pixels.
+void PaintPanelEditField(HDC dc, const RECT& field, const char* text, int textWidth, bool enabled, bool plain,
+                         int textColor, int backColor);
 
 // 1 when an edit or combo item with this user value opens the calculator rather than the edit.
 int PanelFieldOpensCalculator(int userValue);
@@ -71,6 +75,7 @@ public:
     WK_BEGIN_MSG_MAP(CAppPanelEditBox)
         WK_MESSAGE_HANDLER(WM_CREATE, OnCreate)
         WK_MESSAGE_HANDLER(WM_PAINT, OnPaint)
+        WK_MESSAGE_HANDLER(WM_PRINTCLIENT, OnPrintClient)
         WK_MESSAGE_HANDLER(WM_LBUTTONDOWN, OnLButtonDown)
         WK_MESSAGE_HANDLER(WM_LBUTTONUP, OnLButtonUp)
         WK_MESSAGE_HANDLER(kPanelEditCommit, OnCommit)
@@ -94,7 +99,7 @@ protected:
     virtual int EventKind() const { return kItemEdit; }
     virtual RECT EditRect() const;
     virtual void Paint(HDC dc);
-    void PaintField(HDC dc, const RECT& field, const char* text);
+    void PaintField(HDC dc, const RECT& field, const char* text, int textWidth);
     void OpenEdit();
     // A press begins; a press opened the in-place edit or the drop-down; the button came up.
     virtual void PressStarted() {}
@@ -103,6 +108,7 @@ protected:
 
     LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnPaint(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnPrintClient(UINT, WPARAM wParam, LPARAM, BOOL&);
     LRESULT OnLButtonDown(UINT, WPARAM, LPARAM lParam, BOOL&);
     LRESULT OnLButtonUp(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnCommit(UINT, WPARAM, LPARAM, BOOL&);

@@ -1,5 +1,6 @@
 #include "panels/PanelComboDropDown.h"
 
+#include "Dravik.h"
 #include "HostMessages.h"
 #include "WinKit/Dialog.h"
 #include "WinKit/Window.h"
@@ -14,6 +15,9 @@ namespace {
 constexpr UINT kDropDownDestroy = WM_USER + 20;
 // A mouse button went down outside the drop-down.
 constexpr UINT kDropDownPressOutside = WM_USER + 21;
+// The host library's control-colour kinds of the dialog's buttons and static controls.
+constexpr int kCtlColorButtonKind = 3;
+constexpr int kCtlColorStaticKind = 6;
 
 bool IsButtonPress(WPARAM message)
 {
@@ -73,6 +77,10 @@ public:
         WK_MESSAGE_HANDLER(kDropDownDestroy, OnDestroyRequest)
         WK_MESSAGE_HANDLER(kDropDownPressOutside, OnPressOutside)
         WK_MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+        WK_MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
+        WK_MESSAGE_HANDLER(WM_DRAWITEM, OnDrawItem)
+        WK_MESSAGE_HANDLER(WM_CTLCOLORBTN, OnCtlColor)
+        WK_MESSAGE_HANDLER(WM_CTLCOLORSTATIC, OnCtlColor)
     WK_END_MSG_MAP()
 
     // Whether a press on this window lies outside an open drop-down, which it then closes.
@@ -84,6 +92,21 @@ public:
 
 private:
     LRESULT OnInitDialog(UINT, WPARAM, LPARAM, BOOL&);
+    // The dialog is painted in the host library's dialog colours, as the plug-ins' dialogs are.
+    LRESULT OnEraseBkgnd(UINT, WPARAM wParam, LPARAM, BOOL&)
+    {
+        return Dader_OnEraseBkgnd(m_hWnd, reinterpret_cast<HDC>(wParam));
+    }
+    LRESULT OnDrawItem(UINT, WPARAM, LPARAM lParam, BOOL&)
+    {
+        return Dader_OnDrawItem(m_hWnd, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    }
+    LRESULT OnCtlColor(UINT msg, WPARAM wParam, LPARAM lParam, BOOL&)
+    {
+        const int kind = msg == WM_CTLCOLORBTN ? kCtlColorButtonKind : kCtlColorStaticKind;
+        return reinterpret_cast<LRESULT>(
+            Dader_OnCtlColor(m_hWnd, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), kind));
+    }
     LRESULT OnCommand(UINT, WPARAM wParam, LPARAM, BOOL& bHandled);
     LRESULT OnDestroyRequest(UINT, WPARAM, LPARAM, BOOL&)
     {

@@ -152,7 +152,7 @@ void PaintWexlEdit(HWND window)
     char text[kPanelEditBufferSize] = {};
     ::GetWindowTextA(window, text, sizeof text);
     // No item: always the enabled look in the system colours.
-    PaintPanelEditField(dc, rc, text, true, true, -1, -1);
+    PaintPanelEditField(dc, rc, text, rc.right - rc.left, true, true, -1, -1);
     ::EndPaint(window, &ps);
 }
 
