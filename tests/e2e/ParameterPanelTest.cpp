@@ -20,6 +20,7 @@ const char kCatalogue[] =
     "<item>PanelDocked;パネル,5990,TestPlugin.dll /C:PanelDocked</item>\n"
     "<item>PanelFloating;浮動パネル,5991,TestPlugin.dll /C:PanelFloating</item>\n"
     "<item>PanelNumeric;数値パネル,5992,TestPlugin.dll /C:PanelNumeric</item>\n"
+    "<item>PanelPbox;PBoxパネル,5993,TestPlugin.dll /C:PanelPbox</item>\n"
     "</data></Test>\n"
     "</CmdGroup></LumbraCmd>\n";
 
@@ -59,6 +60,20 @@ void Click(HWND window, int x, int y)
 {
     PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+// The typing field a click opened over an item; null when none came within ten seconds.
+HWND WaitForTyping(HWND item)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(20))
+        if (HWND typing = GetDlgItem(item, 5000)) return typing;
+    return nullptr;
+}
+
+void Type(HWND typing, const char* text)
+{
+    for (const char* c = text; *c != '\0'; ++c) PostMessageA(typing, WM_CHAR, static_cast<WPARAM>(*c), 1);
+    PostMessageA(typing, WM_KEYDOWN, VK_RETURN, 1);
 }
 
 class ParameterPanelTest : public ::testing::Test {
@@ -163,13 +178,16 @@ TEST_F(ParameterPanelTest, DockedPanelReportsEveryItemAndOkEndsTheCommand)
     EXPECT_TRUE(WaitForCaption(frame, "Panel event 0x2000 100000 6 0 乙", 10000)) << Caption(frame);
     EXPECT_EQ(Caption(comboField), "乙");
 
-    // A list added with a row-drawing function of the plug-in has its rows drawn by it.
-    HWND drawnList = FindItem(frame, "AppPanelComboList", 7);
-    ASSERT_NE(drawnList, nullptr);
-    EXPECT_NE(GetWindowLongA(GetDlgItem(drawnList, 1111), GWL_STYLE) & CBS_OWNERDRAWFIXED, 0);
+    // A list added with a row-drawing function of the plug-in, and one given the function
+    // through its second value after it was added, have their rows drawn by it.
+    for (int id : {7, 8}) {
+        HWND drawnList = FindItem(frame, "AppPanelComboList", id);
+        ASSERT_NE(drawnList, nullptr) << id;
+        EXPECT_NE(GetWindowLongA(GetDlgItem(drawnList, 1111), GWL_STYLE) & CBS_OWNERDRAWFIXED, 0) << id;
+    }
 
     Click(ok, 5, 5);
-    EXPECT_TRUE(WaitForCaption(frame, "PanelDocked done 1", 10000)) << Caption(frame);
+    EXPECT_TRUE(WaitForCaption(frame, "PanelDocked done 1 1", 10000)) << Caption(frame);
     EXPECT_FALSE(IsWindow(ok)) << "the destroyed panel's items are gone";
 }
 
@@ -255,7 +273,40 @@ TEST_F(ParameterPanelTest, NumericFieldTakesTheCalculatorsResult)
     EXPECT_EQ(Caption(edit), "8");
 
     Click(ok, 5, 5);
-    EXPECT_TRUE(WaitForCaption(frame, "PanelNumeric done 1", 10000)) << Caption(frame);
+    EXPECT_TRUE(WaitForCaption(frame, "PanelNumeric done 1 1", 10000)) << Caption(frame);
+}
+
+// A plug-in's own window holds a "PBox_Edit" bound to an edit item of the docked panel: its
+// typing opens beside the panel's own, which stays open with its text, and each commits its own.
+TEST_F(ParameterPanelTest, APluginsPboxEditTypesBesideThePanelsOwnEdit)
+{
+    PostMessageA(frame, WM_CAD_RUN_COMMAND, 5993, 0);
+    ASSERT_TRUE(WaitForCaption(frame, "PanelPbox waiting", 10000)) << Caption(frame);
+    HWND edit = FindItem(frame, "AppPanelEditBox", 4);
+    HWND pbox = FindItem(frame, "PBox_Edit", 9);
+    HWND ok = FindItem(frame, "AppPanelButton", 1);
+    ASSERT_TRUE(edit && pbox && ok);
+
+    Click(edit, 5, 5);
+    HWND panelTyping = WaitForTyping(edit);
+    ASSERT_NE(panelTyping, nullptr) << "no typing field over the panel's edit item";
+    Click(pbox, 5, 5);
+    HWND pboxTyping = WaitForTyping(pbox);
+    ASSERT_NE(pboxTyping, nullptr) << "no typing field over the plug-in's PBox edit";
+    ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
+    EXPECT_TRUE(IsWindow(panelTyping)) << "the plug-in's typing ended the panel's";
+
+    Type(pboxTyping, "77");
+    EXPECT_TRUE(WaitForCaption(frame, "Panel event 0x2000 10000 9 0 77", 10000)) << Caption(frame);
+    EXPECT_EQ(Caption(pbox), "77");
+    ASSERT_TRUE(IsWindow(panelTyping)) << "the plug-in's commit ended the panel's typing";
+    Type(panelTyping, "45");
+    EXPECT_TRUE(WaitForCaption(frame, "Panel event 0x2000 10000 4 0 45", 10000)) << Caption(frame);
+    EXPECT_EQ(Caption(edit), "45");
+
+    Click(ok, 5, 5);
+    EXPECT_TRUE(WaitForCaption(frame, "PanelPbox done 1 1", 10000)) << Caption(frame);
+    EXPECT_FALSE(IsWindow(pbox)) << "the plug-in's window goes with its command";
 }
 
 }  // namespace

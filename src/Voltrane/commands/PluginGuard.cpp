@@ -1,6 +1,6 @@
 #include "commands/PluginGuard.h"
 
-#include <wine/exception.h>
+#include "core/FaultGuard.h"
 
 namespace {
 
@@ -17,25 +17,14 @@ struct GuardedCall {
     int result;
 };
 
-// The one guard: 1 when the call returned, 0 (and the code) when an exception ended it. No
-// object with a destructor may live inside the guarded block: a fault leaves it by a long jump.
-int RunGuarded(GuardedCall& call, DWORD* exceptionCode)
+void RunCall(void* context)
 {
-    volatile int completed = 0;
-    volatile DWORD code = 0;
-    __TRY
-    {
-        call.call(call);
-        completed = 1;
-    }
-    __EXCEPT_ALL
-    {
-        code = GetExceptionCode();
-    }
-    __ENDTRY
-    if (!completed && exceptionCode != nullptr) *exceptionCode = code;
-    return completed;
+    auto* call = static_cast<GuardedCall*>(context);
+    call->call(*call);
 }
+
+// 1 when the call returned, 0 (and the code) when an exception ended it.
+int RunGuarded(GuardedCall& call, DWORD* exceptionCode) { return RunFaultGuarded(RunCall, &call, exceptionCode); }
 
 void CallStartCmd(GuardedCall& self)
 {

@@ -1,6 +1,5 @@
-// The exception guard around a call into a plug-in. g++ has no __try/__except; under Winelib the
-// platform's own frame-based handling catches every exception code the same way. A Windows
-// compiler would use __try/__except in this one place instead.
+// The calls into a plug-in, each inside the program's exception guard (core/FaultGuard.h), so
+// that a fault in the plug-in ends the call and not the program.
 #pragma once
 
 #include <windows.h>

@@ -7,6 +7,7 @@
 #include "controls/PickerField.h"
 #include "controls/PickerHost.h"
 #include "core/Dbcs.h"
+#include "core/FaultGuard.h"
 
 namespace {
 
@@ -171,6 +172,19 @@ void PaintLayerField(HWND field, HDC dc, LayerTreeInfo* tree)
     DrawRaisedButton(dc, b - 2, 2, w - 2, h - 2);
 }
 
+// One paint of a field, handed through the guard.
+struct LayerFieldPaint {
+    HWND field;
+    HDC dc;
+    LayerTreeInfo* tree;
+};
+
+void PaintLayerFieldGuarded(void* context)
+{
+    auto* paint = static_cast<LayerFieldPaint*>(context);
+    PaintLayerField(paint->field, paint->dc, paint->tree);
+}
+
 void FreeLayerState(HWND field)
 {
     LayerTreeInfo* tree = LayerPickerTree(field);
@@ -227,7 +241,12 @@ LRESULT CALLBACK LayerFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM 
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(field, &ps);
-        PaintLayerField(field, dc, tree);
+        // The painter reads the engine's layer records of the active drawing: a fault inside it
+        // ends this paint, not the program, and the device context goes back as it came.
+        const int saved = SaveDC(dc);
+        LayerFieldPaint paint = {field, dc, tree};
+        RunFaultGuarded(PaintLayerFieldGuarded, &paint);
+        RestoreDC(dc, saved);
         EndPaint(field, &ps);
         return 0;
     }

@@ -5,12 +5,14 @@
 
 #include <windows.h>
 
-// The open parameter-panel list box, the combo box whose list is dropped down and the
-// in-place edit field.
+// The open parameter-panel list box, the combo box whose list is dropped down, the in-place
+// edit field of the panel's items and that of the PBox controls in plug-in windows (each keeps
+// its own, so both may be open).
 struct ParameterPanelHandles {
     HWND openListBox = nullptr;
     HWND droppedComboBox = nullptr;
     HWND editField = nullptr;
+    HWND pboxEditField = nullptr;
 };
 
 ParameterPanelHandles& GetParameterPanelHandles();

@@ -65,7 +65,7 @@ int PreTranslateKeyFor(HWND window, HWND statusBar, const MSG* msg, CMainAcceler
     const ParameterPanelHandles& panel = GetParameterPanelHandles();
     if (msg->hwnd != nullptr && (msg->hwnd == panel.openListBox || msg->hwnd == panel.droppedComboBox))
         return -1;
-    if (msg->hwnd != nullptr && msg->hwnd == panel.editField) return 0;
+    if (msg->hwnd != nullptr && (msg->hwnd == panel.editField || msg->hwnd == panel.pboxEditField)) return 0;
 
     if (accelerator != nullptr && statusBar != nullptr && HasStatusBarInput(statusBar) &&
         accelerator->DispatchKey(window, msg, kTypedNumberAccelFlags)) {
@@ -90,7 +90,7 @@ int CCadSystem::PreTranslateKey(HWND window, MSG* msg, CMainAccelerator* acceler
 int CCadSystem::TranslateAccel(HWND window, HACCEL table, MSG* msg)
 {
     if (msg == nullptr) return 0;
-    HWND edit = GetParameterPanelHandles().editField;
-    if (edit != nullptr && msg->hwnd == edit) return 0;
+    const ParameterPanelHandles& panel = GetParameterPanelHandles();
+    if (msg->hwnd != nullptr && (msg->hwnd == panel.editField || msg->hwnd == panel.pboxEditField)) return 0;
     return TranslateAcceleratorA(window, table, msg);
 }

@@ -24,9 +24,6 @@
 
 namespace {
 
-char g_editBuffer[kPanelEditBufferSize] = {};
-char g_comboBuffer[kPanelComboBufferSize] = {};
-
 // Switches the input method of the window's input context on or off; the temporary edits share
 // the thread's context with the drawing views, so an edit that switched it on switches it off.
 void SetInputMethodOpen(HWND window, bool open)
@@ -42,7 +39,14 @@ void PostFocusInput()
     if (HWND frame = GetMainFrameWnd()) ::PostMessageA(frame, WM_CAD_FOCUS_INPUT, 0, 0);
 }
 
-// The one temporary edit control: it hands the typed text to its item and closes itself.
+// The open temporary edit of a set: the key filter and the input loop read the panel items' one.
+HWND& ActiveEditOf(PanelEditSet set)
+{
+    ParameterPanelHandles& handles = GetParameterPanelHandles();
+    return set == PanelEditSet::PboxControls ? handles.pboxEditField : handles.editField;
+}
+
+// The temporary edit control of a set: it hands the typed text to its item and closes itself.
 class CPanelInPlaceEdit : public WinKit::CWindowImplRoot {
 public:
     HWND item = nullptr;
@@ -62,8 +66,9 @@ public:
         WK_MESSAGE_HANDLER(WM_NCDESTROY, OnNcDestroy)
     WK_END_MSG_MAP()
 
-    void Start(HWND owner, const PanelEditOptions& options)
+    void Start(PanelEditSet set, HWND owner, const PanelEditOptions& options)
     {
+        m_set = set;
         item = owner;
         m_options = options;
         DbcsCopy(m_historyKey, sizeof m_historyKey, options.historyKey != nullptr ? options.historyKey : "");
@@ -148,9 +153,13 @@ private:
     }
     LRESULT OnKillFocus(UINT, WPARAM, LPARAM, BOOL& bHandled)
     {
-        // Clicking elsewhere leaves the item as it was.
-        if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-        Finish(0);
+        // A combo's edit ends when the focus leaves it, leaving the field as it was. An edit
+        // field's stays open with what was typed, until Enter, Esc or the next edit of its own
+        // set: typing in a field of the other set must not lose it.
+        if (HoldsMouse()) {
+            if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+            Finish(0);
+        }
         bHandled = FALSE;
         return 0;
     }
@@ -200,30 +209,41 @@ private:
     LRESULT OnNcDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled)
     {
         if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-        if (GetParameterPanelHandles().editField == m_hWnd) GetParameterPanelHandles().editField = nullptr;
+        HWND& active = ActiveEditOf(m_set);
+        if (active == m_hWnd) active = nullptr;
         bHandled = FALSE;
         return 0;
     }
 
+    PanelEditSet m_set = PanelEditSet::PanelItems;
     PanelEditOptions m_options;
     char m_historyKey[64] = {};
     bool m_finished = false;
     bool m_focused = false;
 };
 
-CPanelInPlaceEdit g_inPlaceEdit;
+// What each set keeps: its one temporary edit and the buffers its fields hand texts through.
+struct EditSetState {
+    CPanelInPlaceEdit inPlaceEdit;
+    char editBuffer[kPanelEditBufferSize] = {};
+    char comboBuffer[kPanelComboBufferSize] = {};
+};
 
-void CloseOpenEdit()
+EditSetState g_editSets[kPanelEditSetCount];
+
+EditSetState& EditSetOf(PanelEditSet set) { return g_editSets[static_cast<int>(set)]; }
+
+void CloseOpenEdit(PanelEditSet set)
 {
-    HWND open = GetParameterPanelHandles().editField;
+    HWND& open = ActiveEditOf(set);
     if (open != nullptr && ::IsWindow(open)) ::DestroyWindow(open);
-    GetParameterPanelHandles().editField = nullptr;
+    open = nullptr;
 }
 
 }  // namespace
 
-char* PanelEditBuffer() { return g_editBuffer; }
-char* PanelComboBuffer() { return g_comboBuffer; }
+char* PanelEditBuffer(PanelEditSet set) { return EditSetOf(set).editBuffer; }
+char* PanelComboBuffer(PanelEditSet set) { return EditSetOf(set).comboBuffer; }
 
 int PanelFieldOpensCalculator(int userValue)
 {
@@ -248,8 +268,8 @@ RECT CAppPanelEditBox::EditRect() const
     return rc;
 }
 
-void PaintPanelEditField(HDC dc, const RECT& field, const char* text, bool enabled, bool plain, int textColor,
-                         int backColor)
+void PaintPanelEditField(HDC dc, const RECT& field, const char* text, int textWidth, bool enabled, bool plain,
+                         int textColor, int backColor)
 {
     FillRect(dc, &field, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
     SetTextColor(dc, plain ? GetSysColor(COLOR_BTNTEXT) : PanelItemTextColor(textColor, GetSysColor(COLOR_BTNTEXT)));
@@ -261,25 +281,24 @@ void PaintPanelEditField(HDC dc, const RECT& field, const char* text, bool enabl
         DeleteObject(brush);
     }
     if (enabled) {
-        HBRUSH dark = CreateSolidBrush(0x606060);
-        FrameRect(dc, &field, dark);
-        DeleteObject(dark);
-        RECT inner = field;
-        InflateRect(&inner, -1, -1);
-        HBRUSH light = CreateSolidBrush(0xC0C0C0);
-        FrameRect(dc, &inner, light);
-        DeleteObject(light);
+        // Two dark lines, and a light one inside them.
+        RECT ring = field;
+        for (COLORREF colour : {COLORREF(0x606060), COLORREF(0x606060), COLORREF(0xC0C0C0)}) {
+            HBRUSH brush = CreateSolidBrush(colour);
+            FrameRect(dc, &ring, brush);
+            DeleteObject(brush);
+            InflateRect(&ring, -1, -1);
+        }
     } else {
-        RECT sunken = field;
-        DrawEdge(dc, &sunken, EDGE_SUNKEN, BF_RECT);
+        if (backColor != -1) DrawPanelCheckeredDots(dc, field);
+        DrawPanelItemFrame(dc, field, true);
     }
     HGDIOBJ old = KitFont2 != nullptr ? SelectObject(dc, KitFont2) : nullptr;
     TEXTMETRICA metrics = {};
     GetTextMetricsA(dc, &metrics);
     const int average = metrics.tmAveCharWidth > 0 ? metrics.tmAveCharWidth : 1;
     size_t length = text != nullptr ? std::strlen(text) : 0;
-    const int width = field.right - field.left;
-    const size_t fit = static_cast<size_t>(width > 0 ? width / average : 0);
+    const size_t fit = static_cast<size_t>(textWidth > 0 ? textWidth / average : 0);
     if (length > fit) length = DbcsFitLength(text, length, fit);
     SetBkMode(dc, TRANSPARENT);
     TextOutA(dc, field.left + average / 2, field.top + (field.bottom - field.top - metrics.tmHeight) / 2, text,
@@ -287,9 +306,9 @@ void PaintPanelEditField(HDC dc, const RECT& field, const char* text, bool enabl
     if (old != nullptr) SelectObject(dc, old);
 }
 
-void CAppPanelEditBox::PaintField(HDC dc, const RECT& field, const char* text)
+void CAppPanelEditBox::PaintField(HDC dc, const RECT& field, const char* text, int textWidth)
 {
-    PaintPanelEditField(dc, field, text, Enabled(), ::GetWindowLongA(m_hWnd, 0) != 0, pItem->textColor,
+    PaintPanelEditField(dc, field, text, textWidth, Enabled(), ::GetWindowLongA(m_hWnd, 0) != 0, pItem->textColor,
                         pItem->backColor);
 }
 
@@ -299,7 +318,7 @@ void CAppPanelEditBox::Paint(HDC dc)
     ::GetClientRect(m_hWnd, &rc);
     char text[kPanelEditBufferSize] = {};
     ::GetWindowTextA(m_hWnd, text, sizeof text);
-    PaintField(dc, rc, text);
+    PaintField(dc, rc, text, rc.right - rc.left);
 }
 
 LRESULT CAppPanelEditBox::OnPaint(UINT, WPARAM, LPARAM, BOOL&)
@@ -308,6 +327,12 @@ LRESULT CAppPanelEditBox::OnPaint(UINT, WPARAM, LPARAM, BOOL&)
     HDC dc = ::BeginPaint(m_hWnd, &ps);
     Paint(dc);
     ::EndPaint(m_hWnd, &ps);
+    return 0;
+}
+
+LRESULT CAppPanelEditBox::OnPrintClient(UINT, WPARAM wParam, LPARAM, BOOL&)
+{
+    if (wParam != 0) Paint(reinterpret_cast<HDC>(wParam));
     return 0;
 }
 
@@ -322,32 +347,34 @@ void CAppPanelEditBox::TakeText(const char* text)
     }
 }
 
-HWND OpenPanelInPlaceEdit(HWND item, const RECT& rc, DWORD style, const PanelEditOptions& options, const char* text)
+HWND OpenPanelInPlaceEdit(PanelEditSet set, HWND item, const RECT& rc, DWORD style, const PanelEditOptions& options,
+                          const char* text)
 {
-    CloseOpenEdit();
+    CloseOpenEdit(set);
     if (options.buffer == nullptr || options.bufferSize == 0) return nullptr;
     HWND edit = CreateWindowExA(0, "EDIT", "", style, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, item,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPanelEditControlId)),
                                 GetModuleHandleA(nullptr), nullptr);
     if (edit == nullptr) return nullptr;
-    g_inPlaceEdit.Start(item, options);
-    g_inPlaceEdit.SubclassWindow(edit);
+    CPanelInPlaceEdit& control = EditSetOf(set).inPlaceEdit;
+    control.Start(set, item, options);
+    control.SubclassWindow(edit);
     if (KitFont2 != nullptr) ::SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(KitFont2), 0);
     DbcsCopy(options.buffer, options.bufferSize, text != nullptr ? text : "");
     ::SendMessageA(edit, EM_LIMITTEXT, options.limit, 0);
     ::SetWindowTextA(edit, options.buffer);
     ::SendMessageA(edit, EM_SETSEL, 0, -1);
-    GetParameterPanelHandles().editField = edit;
+    ActiveEditOf(set) = edit;
     ::SetFocus(edit);
     return edit;
 }
 
-void EndPanelInPlaceEdit(HWND item)
+void EndPanelInPlaceEdit(PanelEditSet set, HWND item)
 {
-    HWND open = GetParameterPanelHandles().editField;
+    HWND open = ActiveEditOf(set);
     if (open == nullptr || ::GetParent(open) != item) return;
-    g_inPlaceEdit.item = nullptr;
-    CloseOpenEdit();
+    EditSetOf(set).inPlaceEdit.item = nullptr;
+    CloseOpenEdit(set);
     RestoreInputFocus();
 }
 
@@ -369,7 +396,7 @@ void CAppPanelEditBox::OpenEdit()
     options.imeMode = pItem->userValue;
     options.historyKey = pItem->label;
     options.holdsMouse = combo;
-    OpenPanelInPlaceEdit(m_hWnd, EditRect(), style, options, EditStartText().c_str());
+    OpenPanelInPlaceEdit(EditSet(), m_hWnd, EditRect(), style, options, EditStartText().c_str());
 }
 
 LRESULT CAppPanelEditBox::OnLButtonDown(UINT, WPARAM, LPARAM lParam, BOOL&)
@@ -383,7 +410,8 @@ LRESULT CAppPanelEditBox::OnLButtonDown(UINT, WPARAM, LPARAM lParam, BOOL&)
     if (onButton) {
         std::vector<std::string> choices;
         if (pItem->text != nullptr && pItem->text[0] != '\0') choices = CCsvParser(pItem->text).fields;
-            if (OpenPanelComboDropDown(m_hWnd, choices, Buffer(), BufferSize(), kPanelEditCommit) != nullptr) PressOpened();
+        if (OpenPanelComboDropDown(EditSet(), m_hWnd, choices, Buffer(), BufferSize(), kPanelEditCommit) != nullptr)
+            PressOpened();
         return 0;
     }
     if (PanelFieldOpensCalculator(pItem->userValue)) {
@@ -461,7 +489,7 @@ LRESULT CAppPanelEditBox::OnRButtonDown(UINT, WPARAM, LPARAM lParam, BOOL&)
 
 LRESULT CAppPanelEditBox::OnDestroy(UINT, WPARAM, LPARAM, BOOL&)
 {
-    EndPanelInPlaceEdit(m_hWnd);
+    EndPanelInPlaceEdit(EditSet(), m_hWnd);
     return 0;
 }
 
@@ -522,7 +550,8 @@ void CAppPanelComboBox::Paint(HDC dc)
     field.right -= kPanelComboButtonWidth;
     char text[kPanelEditBufferSize] = {};
     ::GetWindowTextA(m_hWnd, text, sizeof text);
-    PaintField(dc, field, text);
+    // The text stops short of the button by two pixels more than the button's width.
+    PaintField(dc, field, text, rc.right - rc.left - kPanelComboTextInset);
     RECT button = {rc.right - kPanelComboButtonWidth, rc.top, rc.right, rc.bottom};
     FillRect(dc, &button, GetSysColorBrush(COLOR_BTNFACE));
     DrawEdge(dc, &button, EDGE_RAISED, BF_RECT);
@@ -646,9 +675,10 @@ LRESULT CAppPanelComboList::OnMeasureItem(UINT, WPARAM, LPARAM lParam, BOOL&)
 void CAppPanelComboList::DrawRow(const PboxItem& item, DRAWITEMSTRUCT* drawItem)
 {
     if (drawItem == nullptr) return;
-    // The address comes from the plug-in's request: it is called only when it lies in a plug-in
-    // the program loaded, and a fault inside it falls back to the plain row.
-    if (item.rowDrawing != 0 && item.value2 != 0) {
+    // A list's second value is its row-drawing function, whether the add or a later set of the
+    // value gave it. The address comes from the plug-in: it is called only when it lies in a
+    // plug-in the program loaded, and a fault inside it falls back to the plain row.
+    if (item.value2 != 0) {
         void* address = reinterpret_cast<void*>(static_cast<INT_PTR>(item.value2));
         DWORD code = 0;
         if (IsLoadedPluginAddress(address) &&

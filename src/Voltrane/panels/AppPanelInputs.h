@@ -8,6 +8,7 @@
 #include <string>
 
 #include "panels/AppPanelItems.h"
+#include "panels/PanelEditSet.h"
 
 // What the temporary edit control tells its item.
 constexpr UINT kPanelEditCommit = WM_USER;
@@ -16,6 +17,8 @@ constexpr int kPanelEditControlId = 5000;
 constexpr int kPanelListControlId = 1111;
 // The width of the combo field's drop-down button at its right edge.
 constexpr int kPanelComboButtonWidth = 19;
+// The combo field's text is cut to its width less this many pixels.
+constexpr int kPanelComboTextInset = 21;
 
 // Enter and Esc as a message to the open temporary edit: WM_COMMAND or this one, carrying 13
 // or 27 (the right-click popup's OK and Cancel forward them so).
@@ -23,12 +26,13 @@ constexpr UINT kPanelEditKeyMessage = WM_USER + 5;
 // The user value of an edit or combo item whose typing switches the input method on.
 constexpr int kPanelImeOnUserValue = 7;
 
-// The text the open temporary edit of an edit field hands its item (258 bytes: 256 characters
-// and room to spare).
-char* PanelEditBuffer();
+// The text the open temporary edit of an edit field of the set hands its item (258 bytes: 256
+// characters and room to spare).
+char* PanelEditBuffer(PanelEditSet set);
 constexpr size_t kPanelEditBufferSize = 258;
-// The combo fields' own buffer: the text of the last commit or drop-down pick of any of them.
-char* PanelComboBuffer();
+// The combo fields' own buffer of the set: the text of the last commit or drop-down pick of any
+// of them.
+char* PanelComboBuffer(PanelEditSet set);
 constexpr size_t kPanelComboBufferSize = 256;
 
 // How a temporary edit behaves beyond taking a text.
@@ -43,17 +47,21 @@ struct PanelEditOptions {
     bool holdsMouse = false;
 };
 
-// Lays the temporary edit control (id 5000) over item at rc with the text (copied into the
-// options' buffer first); Enter sends item kPanelEditCommit, Esc kPanelEditCancel (a combo's
-// edit only closes). Any other open one closes first. Null on failure.
-HWND OpenPanelInPlaceEdit(HWND item, const RECT& rc, DWORD style, const PanelEditOptions& options, const char* text);
-// Ends the temporary edit open over item, if any, and gives the focus back.
-void EndPanelInPlaceEdit(HWND item);
+// Lays the set's temporary edit control (id 5000) over item at rc with the text (copied into
+// the options' buffer first); Enter sends item kPanelEditCommit, Esc kPanelEditCancel (a combo's
+// edit only closes). Another one of the set still open closes first; one of the other set stays.
+// Null on failure.
+HWND OpenPanelInPlaceEdit(PanelEditSet set, HWND item, const RECT& rc, DWORD style, const PanelEditOptions& options,
+                          const char* text);
+// Ends the set's temporary edit open over item, if any, and gives the focus back.
+void EndPanelInPlaceEdit(PanelEditSet set, HWND item);
 
 // Paints an edit field's face with its text: the window colour (button face when disabled), the
-// item's back colour box and text colour unless plain, the frame, the text from the left.
-void PaintPanelEditField(HDC dc, const RECT& field, const char* text, bool enabled, bool plain, int textColor,
-                         int backColor);
+// item's back colour box and text colour unless plain, the frame (enabled: two dark lines and a
+// light one inside; disabled: sunken, over dots when the item has a back colour), and the text
+// from the left, cut to the characters that fit textWidth pixels.
+void PaintPanelEditField(HDC dc, const RECT& field, const char* text, int textWidth, bool enabled, bool plain,
+                         int textColor, int backColor);
 
 // 1 when an edit or combo item with this user value opens the calculator rather than the edit.
 int PanelFieldOpensCalculator(int userValue);
@@ -67,6 +75,7 @@ public:
     WK_BEGIN_MSG_MAP(CAppPanelEditBox)
         WK_MESSAGE_HANDLER(WM_CREATE, OnCreate)
         WK_MESSAGE_HANDLER(WM_PAINT, OnPaint)
+        WK_MESSAGE_HANDLER(WM_PRINTCLIENT, OnPrintClient)
         WK_MESSAGE_HANDLER(WM_LBUTTONDOWN, OnLButtonDown)
         WK_MESSAGE_HANDLER(WM_LBUTTONUP, OnLButtonUp)
         WK_MESSAGE_HANDLER(kPanelEditCommit, OnCommit)
@@ -80,15 +89,17 @@ public:
 protected:
     // Takes a committed text: the item's text, the window text, the history and the twin.
     virtual void TakeText(const char* text);
+    // The set whose temporary edit, buffers and drop-down the field uses.
+    virtual PanelEditSet EditSet() const { return PanelEditSet::PanelItems; }
     // The buffer the field's temporary edit and drop-down hand their texts through.
-    virtual char* Buffer() const { return PanelEditBuffer(); }
+    virtual char* Buffer() const { return PanelEditBuffer(EditSet()); }
     virtual size_t BufferSize() const { return kPanelEditBufferSize; }
     // The text the temporary edit starts with.
     virtual std::string EditStartText() const;
     virtual int EventKind() const { return kItemEdit; }
     virtual RECT EditRect() const;
     virtual void Paint(HDC dc);
-    void PaintField(HDC dc, const RECT& field, const char* text);
+    void PaintField(HDC dc, const RECT& field, const char* text, int textWidth);
     void OpenEdit();
     // A press begins; a press opened the in-place edit or the drop-down; the button came up.
     virtual void PressStarted() {}
@@ -97,6 +108,7 @@ protected:
 
     LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnPaint(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnPrintClient(UINT, WPARAM wParam, LPARAM, BOOL&);
     LRESULT OnLButtonDown(UINT, WPARAM, LPARAM lParam, BOOL&);
     LRESULT OnLButtonUp(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnCommit(UINT, WPARAM, LPARAM, BOOL&);
@@ -117,7 +129,7 @@ public:
 
 protected:
     void TakeText(const char* text) override;
-    char* Buffer() const override { return PanelComboBuffer(); }
+    char* Buffer() const override { return PanelComboBuffer(EditSet()); }
     size_t BufferSize() const override { return kPanelComboBufferSize; }
     std::string EditStartText() const override;
     int EventKind() const override { return kItemComboBox; }

@@ -67,6 +67,28 @@ COLORREF PanelItemTextColor(int number, COLORREF defaultColor)
 
 void CloseRightMenuAfterItem() { FrameCloseRightMenu(); }
 
+void DrawPanelCheckeredDots(HDC dc, const RECT& rc)
+{
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left + ((y - rc.top) & 1); x < rc.right; x += 2) SetPixel(dc, x, y, face);
+}
+
+void DrawPanelItemFrame(HDC dc, const RECT& rc, bool sunken)
+{
+    const COLORREF light = GetSysColor(COLOR_3DHIGHLIGHT);
+    const COLORREF dark = GetSysColor(COLOR_3DDKSHADOW);
+    const COLORREF topLeft = sunken ? dark : light;
+    const COLORREF bottomRight = sunken ? light : dark;
+    const RECT lines[] = {{rc.left, rc.top, rc.right, rc.top + 1}, {rc.left, rc.top, rc.left + 1, rc.bottom},
+                          {rc.left, rc.bottom - 1, rc.right, rc.bottom}, {rc.right - 1, rc.top, rc.right, rc.bottom}};
+    for (int i = 0; i < 4; ++i) {
+        HBRUSH brush = CreateSolidBrush(i < 2 ? topLeft : bottomRight);
+        FillRect(dc, &lines[i], brush);
+        DeleteObject(brush);
+    }
+}
+
 // ---- push button ----
 
 LRESULT CAppPanelButton::OnCreate(UINT, WPARAM, LPARAM, BOOL&)

@@ -71,6 +71,12 @@ protected:
 COLORREF PanelItemTextColor(int number, COLORREF defaultColor);
 // Closes the right-click menu or an open list pop-up after an item was used.
 void CloseRightMenuAfterItem();
+// Covers rc with dots of the button-face colour on every other pixel: how a disabled item with a
+// colour of its own is greyed.
+void DrawPanelCheckeredDots(HDC dc, const RECT& rc);
+// A one-pixel frame: raised (highlight top and left, dark shadow bottom and right) or sunken
+// (the colours swapped).
+void DrawPanelItemFrame(HDC dc, const RECT& rc, bool sunken);
 
 class CAppPanelButton : public CPanelItem<CAppPanelButton> {
 public:

@@ -1,5 +1,6 @@
 #include "panels/PanelComboDropDown.h"
 
+#include "Dravik.h"
 #include "HostMessages.h"
 #include "WinKit/Dialog.h"
 #include "WinKit/Window.h"
@@ -14,6 +15,9 @@ namespace {
 constexpr UINT kDropDownDestroy = WM_USER + 20;
 // A mouse button went down outside the drop-down.
 constexpr UINT kDropDownPressOutside = WM_USER + 21;
+// The host library's control-colour kinds of the dialog's buttons and static controls.
+constexpr int kCtlColorButtonKind = 3;
+constexpr int kCtlColorStaticKind = 6;
 
 bool IsButtonPress(WPARAM message)
 {
@@ -30,6 +34,8 @@ bool IsButtonPress(WPARAM message)
     }
 }
 
+class CComboDropDown;
+
 class CDropDownList : public WinKit::CWindowImplRoot {
 public:
     WK_BEGIN_MSG_MAP(CDropDownList)
@@ -39,7 +45,7 @@ public:
         WK_MESSAGE_HANDLER(WM_RBUTTONDOWN, OnRButtonDown)
     WK_END_MSG_MAP()
 
-    HWND dialog = nullptr;
+    CComboDropDown* owner = nullptr;
 
 private:
     LRESULT OnKeyDown(UINT, WPARAM wParam, LPARAM, BOOL& bHandled);
@@ -71,10 +77,36 @@ public:
         WK_MESSAGE_HANDLER(kDropDownDestroy, OnDestroyRequest)
         WK_MESSAGE_HANDLER(kDropDownPressOutside, OnPressOutside)
         WK_MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+        WK_MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
+        WK_MESSAGE_HANDLER(WM_DRAWITEM, OnDrawItem)
+        WK_MESSAGE_HANDLER(WM_CTLCOLORBTN, OnCtlColor)
+        WK_MESSAGE_HANDLER(WM_CTLCOLORSTATIC, OnCtlColor)
     WK_END_MSG_MAP()
+
+    // Whether a press on this window lies outside an open drop-down, which it then closes.
+    void PressedOn(HWND window)
+    {
+        if (m_hWnd != nullptr && !m_closed && window != m_hWnd && !::IsChild(m_hWnd, window))
+            ::PostMessageA(m_hWnd, kDropDownPressOutside, 0, 0);
+    }
 
 private:
     LRESULT OnInitDialog(UINT, WPARAM, LPARAM, BOOL&);
+    // The dialog is painted in the host library's dialog colours, as the plug-ins' dialogs are.
+    LRESULT OnEraseBkgnd(UINT, WPARAM wParam, LPARAM, BOOL&)
+    {
+        return Dader_OnEraseBkgnd(m_hWnd, reinterpret_cast<HDC>(wParam));
+    }
+    LRESULT OnDrawItem(UINT, WPARAM, LPARAM lParam, BOOL&)
+    {
+        return Dader_OnDrawItem(m_hWnd, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    }
+    LRESULT OnCtlColor(UINT msg, WPARAM wParam, LPARAM lParam, BOOL&)
+    {
+        const int kind = msg == WM_CTLCOLORBTN ? kCtlColorButtonKind : kCtlColorStaticKind;
+        return reinterpret_cast<LRESULT>(
+            Dader_OnCtlColor(m_hWnd, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), kind));
+    }
     LRESULT OnCommand(UINT, WPARAM wParam, LPARAM, BOOL& bHandled);
     LRESULT OnDestroyRequest(UINT, WPARAM, LPARAM, BOOL&)
     {
@@ -126,24 +158,25 @@ private:
     HHOOK m_pressHook = nullptr;
 };
 
-CComboDropDown g_dropDown;
+// One drop-down for the panel's own combo fields, one for the PBox combo controls.
+CComboDropDown g_dropDowns[kPanelEditSetCount];
+
+CComboDropDown& DropDownOf(PanelEditSet set) { return g_dropDowns[static_cast<int>(set)]; }
 
 LRESULT CALLBACK CComboDropDown::PressHook(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HC_ACTION && IsButtonPress(wParam) && lParam != 0) {
+        // The press itself goes on to its window; a drop-down it lies outside closes after it.
         const auto* press = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
-        HWND dropDown = g_dropDown.m_hWnd;
-        // The press itself goes on to its window; the drop-down closes after it.
-        if (dropDown != nullptr && !g_dropDown.m_closed && press->hwnd != dropDown && !::IsChild(dropDown, press->hwnd))
-            ::PostMessageA(dropDown, kDropDownPressOutside, 0, 0);
+        for (CComboDropDown& dropDown : g_dropDowns) dropDown.PressedOn(press->hwnd);
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 LRESULT CDropDownList::OnKeyDown(UINT, WPARAM wParam, LPARAM, BOOL& bHandled)
 {
-    if (wParam == VK_RETURN || wParam == VK_SPACE) g_dropDown.Close(1);
-    else if (wParam == VK_ESCAPE) g_dropDown.Close(0);
+    if (wParam == VK_RETURN || wParam == VK_SPACE) owner->Close(1);
+    else if (wParam == VK_ESCAPE) owner->Close(0);
     else bHandled = FALSE;
     return 0;
 }
@@ -154,13 +187,13 @@ LRESULT CDropDownList::OnLButtonUp(UINT, WPARAM, LPARAM, BOOL& bHandled)
     bHandled = FALSE;
     DefWindowProc();
     bHandled = TRUE;
-    g_dropDown.Close(1);
+    owner->Close(1);
     return 0;
 }
 
 LRESULT CDropDownList::OnRButtonDown(UINT, WPARAM, LPARAM, BOOL&)
 {
-    g_dropDown.Close(0);
+    owner->Close(0);
     return 0;
 }
 
@@ -206,7 +239,7 @@ LRESULT CComboDropDown::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     if (KitFont2 != nullptr) ::SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(KitFont2), 0);
     for (const std::string& choice : m_choices)
         ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice.c_str()));
-    m_list.dialog = m_hWnd;
+    m_list.owner = this;
     m_list.SubclassWindow(list);
     // Keys typed into the open list are its own: the key filter leaves them to it.
     GetParameterPanelHandles().openListBox = list;
@@ -269,20 +302,20 @@ RECT PanelDropDownInitialRect(const RECT& field, int screenHeight) { return Drop
 
 RECT PanelDropDownFinalRect(const RECT& field, int screenHeight) { return DropDownRect(field, screenHeight, 70, 0, 200); }
 
-HWND OpenPanelComboDropDown(HWND field, const std::vector<std::string>& choices, char* buffer, size_t bufferSize,
-                            UINT commitMessage)
+HWND OpenPanelComboDropDown(PanelEditSet set, HWND field, const std::vector<std::string>& choices, char* buffer,
+                            size_t bufferSize, UINT commitMessage)
 {
     if (field == nullptr) return nullptr;
-    return g_dropDown.Open(field, choices, buffer, bufferSize, commitMessage);
+    return DropDownOf(set).Open(field, choices, buffer, bufferSize, commitMessage);
 }
 
-HWND PanelComboDropDownWindow()
+HWND PanelComboDropDownWindow(PanelEditSet set)
 {
-    HWND window = g_dropDown.m_hWnd;
+    HWND window = DropDownOf(set).m_hWnd;
     return window != nullptr && ::IsWindow(window) && ::IsWindowVisible(window) ? window : nullptr;
 }
 
-void ClosePanelComboDropDown()
+void ClosePanelComboDropDown(PanelEditSet set)
 {
-    g_dropDown.Close(0);
+    DropDownOf(set).Close(0);
 }

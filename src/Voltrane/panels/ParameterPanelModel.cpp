@@ -82,7 +82,6 @@ PboxItem* AddItem(const PboxAddRequest* request, int type, const std::string& te
         item.backColor = -1;
         item.userValue = 0;
         item.userText[0] = '\0';
-        item.rowDrawing = 0;
         return &item;
     }
     return nullptr;
@@ -293,7 +292,6 @@ int PboxAddListEx(const PboxAddRequest* request)
     if (item == nullptr) return 0;
     item->value = static_cast<int>(request->extra);
     item->value2 = request->extra2;
-    item->rowDrawing = request->extra2 != 0 ? 1 : 0;
     return 1;
 }
 
@@ -504,7 +502,8 @@ int PboxItemUserData(const PboxItemRequest* request)
     if (request == nullptr) return 0;
     if (request->panel == kPboxNumericPadQuery) return IsNumericPadEnabled();
     const bool set = request->selector != 0;
-    if (!ValidPanel(request->panel)) return set ? 0 : -1;
+    // A bad panel answers 0 as every panel message does; -1 means a missing item of a good one.
+    if (!ValidPanel(request->panel)) return 0;
     PboxItem* item = PboxFindItem(request->panel, request->id);
     if (item == nullptr) return set ? 0 : -1;
     if (!set) return item->userValue;

@@ -43,7 +43,7 @@ struct PboxItem {
     char* text = nullptr;     // owned unless the panel's texts are borrowed
     size_t textSize = 0;      // bytes of the text block
     int value = 0;
-    int value2 = 0;
+    int value2 = 0;           // a list: 0, or the plug-in's row-drawing function however it was set
     int x = 0;
     int y = 0;
     int width = 0;
@@ -57,7 +57,6 @@ struct PboxItem {
     char text2[256] = {};
     int userValue = 0;
     char userText[64] = {};
-    int rowDrawing = 0;        // a list whose value2 names the plug-in's row-drawing function
 };
 
 // The window a panel was shown in while it is docked; 1 for created and not shown; 0 free.

@@ -42,32 +42,11 @@ COLORREF TextColour(const PboxItem* item, bool enabled, COLORREF enabledDefault)
     return PanelItemTextColor(item != nullptr ? item->textColor : -1, enabledDefault);
 }
 
-// The dots a disabled flat button with a colour of its own is covered with.
-void DrawCheckered(HDC dc, const RECT& rc)
-{
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    for (int y = rc.top; y < rc.bottom; ++y)
-        for (int x = rc.left + ((y - rc.top) & 1); x < rc.right; x += 2) SetPixel(dc, x, y, face);
-}
-
 void FillColour(HDC dc, const RECT& rc, COLORREF colour)
 {
     HBRUSH brush = CreateSolidBrush(colour);
     FillRect(dc, &rc, brush);
     DeleteObject(brush);
-}
-
-// A one-pixel frame: raised (light top and left) or sunken (the colours swapped).
-void DrawFrame(HDC dc, const RECT& rc, bool sunken)
-{
-    const COLORREF light = GetSysColor(COLOR_3DHIGHLIGHT);
-    const COLORREF dark = GetSysColor(COLOR_3DDKSHADOW);
-    const COLORREF topLeft = sunken ? dark : light;
-    const COLORREF bottomRight = sunken ? light : dark;
-    FillColour(dc, RECT{rc.left, rc.top, rc.right, rc.top + 1}, topLeft);
-    FillColour(dc, RECT{rc.left, rc.top, rc.left + 1, rc.bottom}, topLeft);
-    FillColour(dc, RECT{rc.left, rc.bottom - 1, rc.right, rc.bottom}, bottomRight);
-    FillColour(dc, RECT{rc.right - 1, rc.top, rc.right, rc.bottom}, bottomRight);
 }
 
 void DrawCaption(HDC dc, const RECT& rc, const std::string& text, HFONT font, COLORREF colour, int yOffset)
@@ -97,14 +76,14 @@ void PaintFlatMarkFace(HDC dc, const RECT& face, const PboxItem* item, bool mark
     FillColour(dc, face, PanelButtonBackColor());
     const bool ownColour = item != nullptr && item->backColor != -1;
     if (ownColour) FillColour(dc, RECT{face.left + 1, face.top + 3, face.right - 1, face.bottom - 1}, PanelItemTextColor(item->backColor, 0));
-    if (!enabled && ownColour) DrawCheckered(dc, face);
+    if (!enabled && ownColour) DrawPanelCheckeredDots(dc, face);
     const RECT strip = {face.left, face.top, face.right, face.top + 6};
     FillColour(dc, strip, RGB(0, 0, 0));
     HBRUSH outline = CreateSolidBrush(0x7F7F7F);
     FrameRect(dc, &strip, outline);
     DeleteObject(outline);
     if (marked) FillColour(dc, RECT{strip.left + 1, strip.top + 1, strip.right - 1, strip.top + 5}, PanelCheckMarkColor());
-    DrawFrame(dc, RECT{face.left, strip.bottom, face.right, face.bottom}, marked);
+    DrawPanelItemFrame(dc, RECT{face.left, strip.bottom, face.right, face.bottom}, marked);
     DrawCaption(dc, face, caption, PanelItemFont(), TextColour(item, enabled, GetSysColor(COLOR_BTNTEXT)), 3);
 }
 
@@ -131,8 +110,8 @@ void PaintPush(HWND window, HDC dc)
     FillColour(dc, rc, PanelButtonBackColor());
     const bool ownColour = item != nullptr && item->backColor != -1;
     if (ownColour) FillColour(dc, RECT{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1}, PanelItemTextColor(item->backColor, 0));
-    if (!enabled && ownColour) DrawCheckered(dc, rc);
-    DrawFrame(dc, pressed ? RECT{rc.left, rc.top - 1, rc.right, rc.bottom} : rc, pressed);
+    if (!enabled && ownColour) DrawPanelCheckeredDots(dc, rc);
+    DrawPanelItemFrame(dc, pressed ? RECT{rc.left, rc.top - 1, rc.right, rc.bottom} : rc, pressed);
     DrawCaption(dc, rc, caption, PanelItemFont(), TextColour(item, enabled, GetSysColor(COLOR_BTNTEXT)), 0);
 }
 

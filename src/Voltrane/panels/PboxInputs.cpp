@@ -38,7 +38,7 @@ public:
             PboxItem* item = PboxControlItem(hWnd, &m_panel, &m_slot);
             this->pItem = item != nullptr ? item : &this->m_item;
         }
-        if (uMsg == WM_CLOSE) EndPanelInPlaceEdit(hWnd);
+        if (uMsg == WM_CLOSE) EndPanelInPlaceEdit(PanelEditSet::PboxControls, hWnd);
         const BOOL handled = Base::ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, mapId);
         if (uMsg == WM_CREATE) m_created = true;
         return handled;
@@ -66,6 +66,7 @@ protected:
 
 class CPboxEdit : public CPboxBound<CAppPanelEditBox> {
 protected:
+    PanelEditSet EditSet() const override { return PanelEditSet::PboxControls; }
     void TakeText(const char* text) override
     {
         CAppPanelEditBox::TakeText(text);
@@ -78,6 +79,7 @@ protected:
 
 class CPboxCombo : public CPboxBound<CAppPanelComboBox> {
 protected:
+    PanelEditSet EditSet() const override { return PanelEditSet::PboxControls; }
     // The typing starts from the docked panel's field of the same slot.
     std::string EditStartText() const override
     {
@@ -150,7 +152,7 @@ void PaintWexlEdit(HWND window)
     char text[kPanelEditBufferSize] = {};
     ::GetWindowTextA(window, text, sizeof text);
     // No item: always the enabled look in the system colours.
-    PaintPanelEditField(dc, rc, text, true, true, -1, -1);
+    PaintPanelEditField(dc, rc, text, rc.right - rc.left, true, true, -1, -1);
     ::EndPaint(window, &ps);
 }
 
@@ -187,19 +189,20 @@ LRESULT CALLBACK WexlEditProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPara
         char text[kPanelEditBufferSize] = {};
         ::GetWindowTextA(window, text, sizeof text);
         PanelEditOptions options;
-        options.buffer = PanelEditBuffer();
+        options.buffer = PanelEditBuffer(PanelEditSet::PboxControls);
         options.bufferSize = kPanelEditBufferSize;
-        OpenPanelInPlaceEdit(window, rc, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, options, text);
+        OpenPanelInPlaceEdit(PanelEditSet::PboxControls, window, rc, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
+                             options, text);
         return 0;
     }
     case kPanelEditCommit:
         // Only the field's own text changes: no event is written.
-        ::SetWindowTextA(window, PanelEditBuffer());
+        ::SetWindowTextA(window, PanelEditBuffer(PanelEditSet::PboxControls));
         ::SendMessageA(::GetParent(window), WM_USER, 0, 0);
         ::SendMessageA(::GetParent(window), kPboxControlNotify, 0, 0);
         return 0;
     case kPanelEditCancel:
-        ::SetWindowTextA(window, PanelEditBuffer());
+        ::SetWindowTextA(window, PanelEditBuffer(PanelEditSet::PboxControls));
         return 0;
     case WM_SETTEXT: {
         const LRESULT result = DefWindowProcA(window, msg, wParam, lParam);
@@ -208,7 +211,7 @@ LRESULT CALLBACK WexlEditProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPara
     }
     case WM_DESTROY:
     case WM_CLOSE:
-        EndPanelInPlaceEdit(window);
+        EndPanelInPlaceEdit(PanelEditSet::PboxControls, window);
         return DefWindowProcA(window, msg, wParam, lParam);
     default:
         return DefWindowProcA(window, msg, wParam, lParam);

@@ -15,6 +15,7 @@
 #include "controls/LayerPicker.h"
 #include "controls/PickerField.h"
 #include "controls/PickerHost.h"
+#include "core/FaultGuard.h"
 #include "drawing/PageOperations.h"
 
 namespace {
@@ -391,6 +392,45 @@ TEST_F(LayerPickerTest, WithoutItsTreeTheFieldAnswersNone)
     DestroyWindow(field);
     FreeLayerPageTree(*tree);
     delete tree;
+}
+
+// A question for the active drawing that reads memory nobody has, as a painter reading a
+// vanished drawing's records would.
+volatile INT_PTR g_nowhere = 16;
+void* FaultingActiveDb()
+{
+    const auto* nowhere = reinterpret_cast<const volatile int*>(g_nowhere);
+    return reinterpret_cast<void*>(static_cast<INT_PTR>(*nowhere));
+}
+
+// A fault inside the field's painter ends that paint: the window procedure returns as from any
+// paint, and the next paint shows the layer again.
+TEST_F(LayerPickerTest, AFaultWhilePaintingEndsOnlyThatPaint)
+{
+    MakeDrawing();
+    HWND field = Field();
+    ASSERT_GT(PixelsOf(field, GetSysColor(COLOR_WINDOWTEXT)), 0);
+    struct Paint {
+        WNDPROC proc;
+        HWND field;
+        LRESULT result;
+    } paint = {reinterpret_cast<WNDPROC>(GetWindowLongPtrA(field, GWLP_WNDPROC)), field, -1};
+    ASSERT_NE(paint.proc, nullptr);
+    GetPickerHostCalls().activeDb = FaultingActiveDb;
+    InvalidateRect(field, nullptr, TRUE);
+    // The field's own procedure, called directly: a fault it lets out ends up here.
+    DWORD code = 0;
+    const int returned = RunFaultGuarded(
+        [](void* context) {
+            auto* call = static_cast<Paint*>(context);
+            call->result = call->proc(call->field, WM_PAINT, 0, 0);
+        },
+        &paint, &code);
+    EXPECT_EQ(returned, 1) << "a fault left the painter: 0x" << std::hex << code;
+    EXPECT_EQ(paint.result, 0);
+    GetPickerHostCalls().activeDb = [] { return g_db; };
+    InvalidateRect(field, nullptr, TRUE);
+    EXPECT_GT(PixelsOf(field, GetSysColor(COLOR_WINDOWTEXT)), 0) << "the field paints again";
 }
 
 }  // namespace

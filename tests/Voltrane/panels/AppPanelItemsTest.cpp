@@ -4,17 +4,21 @@
 
 #include <imm.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "../core/SettingsSandbox.h"
+#include "Dravik.h"
 #include "HostMessages.h"
 #include "PanelEventSource.h"
 #include "commands/InputEvent.h"
 #include "commands/InputHistory.h"
 #include "commands/InputWaitLoop.h"
+#include "controls/KitFaces.h"
 #include "core/CadSystem.h"
+#include "core/ConfigData.h"
 #include "core/Dbcs.h"
 #include "mainframe/KeyPreTranslation.h"
 #include "core/LocalSettings.h"
@@ -243,11 +247,11 @@ TEST_F(AppPanelItemsTest, ComboButtonOpensTheDropDownAndAPickCommits)
     SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 5));
     HWND typing = GetDlgItem(window, kPanelEditControlId);
     EXPECT_NE(typing, nullptr);
-    EXPECT_EQ(PanelComboDropDownWindow(), nullptr);
+    EXPECT_EQ(PanelComboDropDownWindow(PanelEditSet::PanelItems), nullptr);
     if (typing != nullptr) DestroyWindow(typing);
 
     SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(101, 5));
-    HWND dropDown = PanelComboDropDownWindow();
+    HWND dropDown = PanelComboDropDownWindow(PanelEditSet::PanelItems);
     ASSERT_NE(dropDown, nullptr);
     HWND list = GetDlgItem(dropDown, kPanelDropDownListId);
     ASSERT_NE(list, nullptr);
@@ -265,19 +269,19 @@ TEST_F(AppPanelItemsTest, ComboButtonOpensTheDropDownAndAPickCommits)
     // Esc closes it with nothing picked.
     SendMessageA(list, WM_KEYDOWN, VK_ESCAPE, 1);
     Pump();
-    EXPECT_EQ(PanelComboDropDownWindow(), nullptr);
+    EXPECT_EQ(PanelComboDropDownWindow(PanelEditSet::PanelItems), nullptr);
     EXPECT_EQ(GetParameterPanelHandles().openListBox, nullptr);
     EXPECT_EQ(event.code, 0);
     EXPECT_STREQ(combo.text2, "甲");
 
     SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(110, 5));
-    dropDown = PanelComboDropDownWindow();
+    dropDown = PanelComboDropDownWindow(PanelEditSet::PanelItems);
     ASSERT_NE(dropDown, nullptr);
     list = GetDlgItem(dropDown, kPanelDropDownListId);
     SendMessageA(list, LB_SETCURSEL, 2, 0);
     SendMessageA(list, WM_KEYDOWN, VK_RETURN, 1);
     Pump();
-    EXPECT_EQ(PanelComboDropDownWindow(), nullptr);
+    EXPECT_EQ(PanelComboDropDownWindow(PanelEditSet::PanelItems), nullptr);
     EXPECT_EQ(event.code, kEventPanelItem);
     EXPECT_EQ(event.kind, kItemComboBox);
     EXPECT_EQ(event.item, 6);
@@ -285,6 +289,187 @@ TEST_F(AppPanelItemsTest, ComboButtonOpensTheDropDownAndAPickCommits)
     char shown[16] = {};
     GetWindowTextA(window, shown, sizeof shown);
     EXPECT_STREQ(shown, "丙");
+}
+
+// An item window painted into a bitmap of its size, read back pixel by pixel.
+class PaintedItem {
+public:
+    explicit PaintedItem(HWND window)
+    {
+        GetClientRect(window, &m_rc);
+        HDC screen = GetDC(nullptr);
+        m_dc = CreateCompatibleDC(screen);
+        m_bitmap = CreateCompatibleBitmap(screen, m_rc.right, m_rc.bottom);
+        ReleaseDC(nullptr, screen);
+        m_old = SelectObject(m_dc, m_bitmap);
+        SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(m_dc), PRF_CLIENT);
+    }
+    ~PaintedItem()
+    {
+        SelectObject(m_dc, m_old);
+        DeleteObject(m_bitmap);
+        DeleteDC(m_dc);
+    }
+    COLORREF At(int x, int y) const { return GetPixel(m_dc, x, y); }
+    // Pixels of exactly the colour in the columns from x0 up to x1.
+    int Count(COLORREF colour, int x0, int x1) const
+    {
+        int n = 0;
+        for (int y = 0; y < m_rc.bottom; ++y)
+            for (int x = x0; x < x1; ++x) n += At(x, y) == colour ? 1 : 0;
+        return n;
+    }
+
+private:
+    RECT m_rc = {0, 0, 0, 0};
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+};
+
+// A drawing colour for an item's own colours, put back at the end.
+class GreenColourThree {
+public:
+    GreenColourThree() : m_saved(GetConfigDataRuntime().palette[3]) { GetConfigDataRuntime().palette[3] = kGreen; }
+    ~GreenColourThree() { GetConfigDataRuntime().palette[3] = m_saved; }
+    static constexpr COLORREF kGreen = RGB(0, 200, 0);
+
+private:
+    COLORREF m_saved;
+};
+
+// An enabled field is framed by two dark lines and a light one inside them; a disabled one is
+// sunken (dark shadow top and left, highlight bottom and right), and its own back colour shows
+// through dots of the button face.
+TEST_F(AppPanelItemsTest, EditFieldFramesShowWhetherItIsEnabledAndDotADisabledColour)
+{
+    GreenColourThree colours;
+    const COLORREF green = GreenColourThree::kGreen;
+    const COLORREF window = GetSysColor(COLOR_WINDOW), face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF shadow = GetSysColor(COLOR_3DDKSHADOW), highlight = GetSysColor(COLOR_3DHIGHLIGHT);
+    const COLORREF dark = 0x606060, light = 0xC0C0C0;
+    struct Pixel {
+        int x, y;
+        COLORREF colour;
+    };
+    const struct {
+        int enabled, backColor;
+        std::vector<Pixel> pixels;
+    } cases[] = {
+        {1, -1, {{0, 10, dark}, {1, 10, dark}, {2, 10, light}, {3, 10, window}, {60, 0, dark}, {60, 1, dark},
+                 {60, 2, light}, {119, 10, dark}, {118, 10, dark}, {117, 10, light}, {60, 18, dark}, {60, 17, light}}},
+        {1, 3, {{1, 10, dark}, {2, 10, light}, {3, 10, green}, {100, 10, green}, {116, 16, green}}},
+        {0, -1, {{0, 10, shadow}, {60, 0, shadow}, {119, 10, highlight}, {60, 19, highlight}, {1, 10, face},
+                 {100, 10, face}, {101, 10, face}}},
+        {0, 3, {{0, 10, shadow}, {119, 10, highlight}, {100, 10, face}, {101, 10, green}, {100, 11, green},
+                {101, 11, face}}},
+    };
+    int id = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.enabled) + " " + std::to_string(c.backColor));
+        char text[257] = "";
+        PboxItem item = Item(kPboxEdit, ++id, text, 120);
+        item.textSize = sizeof text;
+        item.enabled = c.enabled;
+        item.backColor = c.backColor;
+        HWND window = Make(new CAppPanelEditBox(&event, &item), item, text);
+        ASSERT_NE(window, nullptr);
+        PaintedItem painted(window);
+        for (const Pixel& p : c.pixels)
+            EXPECT_EQ(painted.At(p.x, p.y), p.colour) << p.x << "," << p.y;
+        DestroyWindow(window);
+    }
+}
+
+// A combo field cuts its text to as many average characters as its width less 21 pixels holds,
+// not its text part's width: the last character that would fit the text part is left out.
+TEST_F(AppPanelItemsTest, ComboTextIsCutTwentyOnePixelsShortOfItsWidth)
+{
+    GreenColourThree colours;
+    const char kText[] = "llllllllllllllll";
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = KitFont2 != nullptr ? SelectObject(screen, KitFont2) : nullptr;
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(screen, &metrics);
+    const int average = metrics.tmAveCharWidth;
+    SIZE nine = {}, ten = {};
+    GetTextExtentPoint32A(screen, kText, 9, &nine);
+    GetTextExtentPoint32A(screen, kText, 10, &ten);
+    if (old != nullptr) SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    ASSERT_GE(average, 3);
+    // Ten characters fit the text part (the width less the 19-pixel button), nine the width less 21.
+    const int width = 20 + 10 * average;
+    const int tenthLeft = average / 2 + nine.cx;
+    const int tenthRight = std::min(average / 2 + static_cast<int>(ten.cx), width - kPanelComboButtonWidth);
+    ASSERT_LT(tenthLeft, tenthRight) << "the tenth character would show in the text part";
+
+    PboxItem combo = Item(kPboxCombo, 9, "甲", width);
+    DbcsCopy(combo.text2, sizeof combo.text2, kText);
+    combo.textColor = 3;
+    HWND window = Make(new CAppPanelComboBox(&event, &combo), combo, combo.text2);
+    ASSERT_NE(window, nullptr);
+    PaintedItem painted(window);
+    EXPECT_GT(painted.Count(GreenColourThree::kGreen, 0, tenthLeft), 0) << "the first nine characters";
+    EXPECT_EQ(painted.Count(GreenColourThree::kGreen, tenthLeft, tenthRight), 0) << "the tenth character";
+}
+
+// The drop-down is painted as the plug-ins' dialogs are, by the host library in the colours its
+// host set: background, button and static control colours and owner-drawn buttons.
+TEST_F(AppPanelItemsTest, TheDropDownTakesTheHostLibrarysDialogColours)
+{
+    // Dialog colours no default has: background, panel, button, static, edit, list, other; static,
+    // button and other texts.
+    const COLORREF colours[10] = {RGB(11, 22, 33), RGB(12, 23, 34), RGB(13, 24, 35), RGB(14, 25, 36),
+                                  RGB(15, 26, 37), RGB(16, 27, 38), RGB(17, 28, 39), RGB(18, 29, 40),
+                                  RGB(19, 30, 41), RGB(20, 31, 42)};
+    ASSERT_EQ(QmCadApi_SetColor(-1, colours), 1);
+    struct SystemColoursAgain {
+        ~SystemColoursAgain()
+        {
+            COLORREF system[10];
+            for (int i = 0; i < 10; ++i) system[i] = GetSysColor(i < 7 ? COLOR_BTNFACE : COLOR_BTNTEXT);
+            QmCadApi_SetColor(-1, system);
+        }
+    } systemColoursAgain;
+    PboxItem combo = Item(kPboxCombo, 6, "甲,乙,丙", 120);
+    HWND window = Make(new CAppPanelComboBox(&event, &combo), combo, "甲");
+    ASSERT_NE(window, nullptr);
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(110, 5));
+    HWND dropDown = PanelComboDropDownWindow(PanelEditSet::PanelItems);
+    ASSERT_NE(dropDown, nullptr);
+
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 40, 20);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    EXPECT_NE(SendMessageA(dropDown, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 0);
+    EXPECT_EQ(GetPixel(dc, 5, 5), colours[0]) << "the background";
+    const struct {
+        UINT message;
+        COLORREF back, text;
+    } controls[] = {{WM_CTLCOLORBTN, colours[2], colours[8]}, {WM_CTLCOLORSTATIC, colours[3], colours[7]}};
+    for (const auto& c : controls) {
+        auto brush = reinterpret_cast<HBRUSH>(SendMessageA(dropDown, c.message, reinterpret_cast<WPARAM>(dc), 0));
+        ASSERT_NE(brush, nullptr) << c.message;
+        LOGBRUSH info = {};
+        GetObjectA(brush, sizeof info, &info);
+        EXPECT_EQ(info.lbColor, c.back) << c.message;
+        EXPECT_EQ(GetTextColor(dc), c.text) << c.message;
+    }
+    DRAWITEMSTRUCT button = {};
+    button.CtlType = ODT_BUTTON;
+    button.CtlID = IDOK;
+    button.hDC = dc;
+    button.rcItem = {0, 0, 40, 20};
+    SendMessageA(dropDown, WM_DRAWITEM, IDOK, reinterpret_cast<LPARAM>(&button));
+    EXPECT_EQ(GetPixel(dc, 20, 10), RGB(0x64, 0x64, 0xFF)) << "the OK button's face";
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    SendMessageA(GetDlgItem(dropDown, kPanelDropDownListId), WM_KEYDOWN, VK_ESCAPE, 1);
+    Pump();
 }
 
 // A window that never takes the activation or the focus, so a press on it leaves the drop-down's
@@ -346,21 +531,21 @@ TEST_F(AppPanelItemsTest, APressOutsideClosesTheDropDownAndAPressOnARowPicks)
     } pointerAway;
 
     SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(110, 5));
-    HWND dropDown = PanelComboDropDownWindow();
+    HWND dropDown = PanelComboDropDownWindow(PanelEditSet::PanelItems);
     ASSERT_NE(dropDown, nullptr);
     HWND list = GetDlgItem(dropDown, kPanelDropDownListId);
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return GetFocus() == list; }));
 
     RealClick(POINT{300, 130});
-    EXPECT_TRUE(PumpUntil([] { return PanelComboDropDownWindow() == nullptr; })) << "a press elsewhere closes it";
+    EXPECT_TRUE(PumpUntil([] { return PanelComboDropDownWindow(PanelEditSet::PanelItems) == nullptr; })) << "a press elsewhere closes it";
     EXPECT_EQ(g_pressesOnBystander, 1) << "the press still reaches its window";
     EXPECT_EQ(event.code, 0);
     EXPECT_STREQ(combo.text2, "甲");
 
     // A press on a row of its own list is no press outside: the release picks the row.
     SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(110, 5));
-    dropDown = PanelComboDropDownWindow();
+    dropDown = PanelComboDropDownWindow(PanelEditSet::PanelItems);
     ASSERT_NE(dropDown, nullptr);
     list = GetDlgItem(dropDown, kPanelDropDownListId);
     ASSERT_TRUE(PumpUntil([&] { return GetFocus() == list; }));
@@ -369,7 +554,7 @@ TEST_F(AppPanelItemsTest, APressOutsideClosesTheDropDownAndAPressOnARowPicks)
     POINT at = {(row.left + row.right) / 2, (row.top + row.bottom) / 2};
     ClientToScreen(list, &at);
     RealClick(at);
-    EXPECT_TRUE(PumpUntil([&] { return PanelComboDropDownWindow() == nullptr && event.code != 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return PanelComboDropDownWindow(PanelEditSet::PanelItems) == nullptr && event.code != 0; }));
     EXPECT_EQ(event.kind, kItemComboBox);
     EXPECT_STREQ(combo.text2, "乙");
     DestroyWindow(bystander);
@@ -432,7 +617,6 @@ void WINAPI RowDrawnByTheProgram(DRAWITEMSTRUCT* drawItem) { drawItem->itemData 
 TEST_F(AppPanelItemsTest, OwnerDrawnRowsCallOnlyAFunctionOfALoadedPlugin)
 {
     PboxItem list = Item(kPboxList, 8, "A,B", 120);
-    list.rowDrawing = 1;
     list.value2 = static_cast<int>(reinterpret_cast<INT_PTR>(&RowDrawnByTheProgram));
     HWND window = Make(new CAppPanelComboList(&event, &list), list, list.text);
     ASSERT_NE(window, nullptr);
@@ -452,10 +636,6 @@ TEST_F(AppPanelItemsTest, OwnerDrawnRowsCallOnlyAFunctionOfALoadedPlugin)
     EXPECT_EQ(SendMessageA(window, WM_DRAWITEM, kPanelListControlId, reinterpret_cast<LPARAM>(&drawItem)), 1);
     EXPECT_EQ(drawItem.itemData, 0u);
     EXPECT_EQ(GetPixel(dc, 100, 7), GetSysColor(COLOR_WINDOW));
-    // A list added without a drawing function never treats value2 as one.
-    list.rowDrawing = 0;
-    CAppPanelComboList::DrawRow(list, &drawItem);
-    EXPECT_EQ(drawItem.itemData, 0u);
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);

@@ -188,6 +188,9 @@ TEST_F(ParameterPanelModelTest, TheFiftyFirstAddAndBadPanelsAreRefused)
         int value = 0;
         PboxItemRequest get = Item(bad, 1, nullptr, 0, reinterpret_cast<INT_PTR>(&value));
         EXPECT_EQ(Send(WM_PBOX_VALUE, &get), 0) << bad;
+        // 2646 answers -1 only for a missing item of a good panel.
+        EXPECT_EQ(UserData(Item(bad, 1, nullptr, 0)), 0) << bad;
+        EXPECT_EQ(UserData(Item(bad, 1, nullptr, 1, 0, 5)), 0) << bad;
         EXPECT_EQ(SendValue(WM_PBOX_DESTROY, bad), 0) << bad;
     }
 }
@@ -303,7 +306,7 @@ TEST_F(ParameterPanelModelTest, GettersSettersAndMissingItems)
     EXPECT_EQ(untouched, -7);
     EXPECT_EQ(UserData(Item(panel, 99, nullptr, 0)), -1) << "2646 get of a missing item";
     EXPECT_EQ(UserData(Item(panel, 99, nullptr, 1)), 0) << "2646 set of a missing item";
-    EXPECT_EQ(UserData(Item(7, 5, nullptr, 0)), -1) << "2646 get on a bad panel";
+    EXPECT_EQ(UserData(Item(7, 5, nullptr, 0)), 0) << "2646 get on a bad panel";
     EXPECT_EQ(UserData(Item(kPboxNumericPadQuery, 5, nullptr, 1)), IsNumericPadEnabled());
     EXPECT_EQ(SendValue(WM_PBOX_NOP, 0), 1);
     EXPECT_EQ(SendValue(WM_PBOX_NOP2, 0), 1);

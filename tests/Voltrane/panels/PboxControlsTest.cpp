@@ -11,6 +11,7 @@
 #include "HostRecords.h"
 #include "commands/InputEvent.h"
 #include "core/ConfigData.h"
+#include "core/ParameterPanelHandles.h"
 #include "panels/AppPanelInputs.h"
 #include "panels/PanelComboDropDown.h"
 #include "panels/PanelSettings.h"
@@ -340,6 +341,77 @@ TEST_F(PboxControlsTest, EditCommitsThroughItsWordsAndWexlEditOnlyChangesItsText
     EXPECT_STREQ(ItemOf(305).text, "45");
 }
 
+// The panel's own fields and the PBox controls keep a typing field each: opening one in a
+// plug-in's window leaves the panel's open with what was typed (and the reverse), and each ends
+// with its own text, also when the other ended in between.
+TEST_F(PboxControlsTest, APboxEditAndAPanelEditTypeSideBySide)
+{
+    ShowWindow(parent, SW_SHOW);
+    SetForegroundWindow(parent);
+    HWND pbox = Control("PBox_Edit", PboxAddEdit, 305, "12");
+    ASSERT_NE(pbox, nullptr);
+    PboxAddRequest request = {};
+    request.panel = panel;
+    request.id = 306;
+    request.text = reinterpret_cast<INT_PTR>("ab");
+    ASSERT_EQ(PboxAddEdit(&request), 1);
+    CAppPanelEditBox panelEdit(&GetInputEventRecord(), &ItemOf(306));
+    const RECT rc = {0, 40, 120, 60};
+    HWND field = CreatePanelItemWindow(&panelEdit, parent, rc, 306, "ab");
+    ASSERT_NE(field, nullptr);
+    auto typing = [](HWND item) {
+        SendMessageA(item, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+        SendMessageA(item, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        Pump();
+        return GetDlgItem(item, kPanelEditControlId);
+    };
+    auto text = [](HWND window) {
+        char shown[64] = {};
+        GetWindowTextA(window, shown, sizeof shown);
+        return std::string(shown);
+    };
+
+    const struct {
+        bool panelFirst;
+    } orders[] = {{true}, {false}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.panelFirst ? "panel first" : "plug-in first");
+        HWND first = typing(order.panelFirst ? field : pbox);
+        ASSERT_NE(first, nullptr);
+        SetWindowTextA(first, order.panelFirst ? "panel" : "plug-in");
+        HWND second = typing(order.panelFirst ? pbox : field);
+        ASSERT_NE(second, nullptr);
+        SetWindowTextA(second, order.panelFirst ? "plug-in" : "panel");
+        EXPECT_EQ(GetFocus(), second);
+        ASSERT_TRUE(IsWindow(first)) << "the other's typing ended it";
+        EXPECT_EQ(text(first), order.panelFirst ? "panel" : "plug-in");
+        HWND typingPanel = order.panelFirst ? first : second;
+        HWND typingPbox = order.panelFirst ? second : first;
+        EXPECT_EQ(GetParameterPanelHandles().editField, typingPanel);
+        EXPECT_EQ(GetParameterPanelHandles().pboxEditField, typingPbox);
+
+        // The plug-in's commits its text; the panel's, cancelled after it, puts its own back.
+        SendMessageA(typingPbox, WM_KEYDOWN, VK_RETURN, 1);
+        Pump();
+        EXPECT_EQ(Event().item, 305);
+        EXPECT_EQ(Event().code, kEventPanelItem);
+        EXPECT_STREQ(ItemOf(305).text, "plug-in");
+        ASSERT_TRUE(IsWindow(typingPanel));
+        SendMessageA(typingPanel, WM_KEYDOWN, VK_ESCAPE, 1);
+        Pump();
+        EXPECT_FALSE(IsWindow(typingPanel));
+        EXPECT_EQ(Event().code, kEventEditEscape);
+        EXPECT_EQ(Event().item, 306);
+        EXPECT_STREQ(ItemOf(306).text, "ab") << "the text from before the panel's typing";
+        EXPECT_EQ(text(field), "ab");
+        EXPECT_EQ(GetParameterPanelHandles().editField, nullptr);
+        EXPECT_EQ(GetParameterPanelHandles().pboxEditField, nullptr);
+        SetWindowTextA(pbox, "12");
+        ItemOf(305).text[0] = '\0';
+    }
+    DestroyWindow(field);
+}
+
 // A combo's pick goes to the field of the same slot in the panel shown docked, and its typing
 // starts from that field's text.
 TEST_F(PboxControlsTest, ComboPickReachesTheShownPanelsFieldWhoseTextTheTypingStartsFrom)
@@ -366,7 +438,7 @@ TEST_F(PboxControlsTest, ComboPickReachesTheShownPanelsFieldWhoseTextTheTypingSt
     Pump();
 
     SendMessageA(combo, WM_LBUTTONDOWN, 0, MAKELPARAM(110, 5));
-    HWND dropDown = PanelComboDropDownWindow();
+    HWND dropDown = PanelComboDropDownWindow(PanelEditSet::PboxControls);
     ASSERT_NE(dropDown, nullptr);
     HWND list = GetDlgItem(dropDown, kPanelDropDownListId);
     ASSERT_NE(list, nullptr);

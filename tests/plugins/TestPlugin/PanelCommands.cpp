@@ -5,13 +5,18 @@
 //                (3), an edit field (4), a list "P,Q,R" (5) and a combo field "甲,乙,丙" (6); each
 //                event is traced as
 //                "Panel event KIND ITEM VALUE" (hexadecimal kind; an edit also traces its text,
-//                a combo its shown text), and a list "X,Y" (7) whose rows this library draws;
-//                "OK" destroys the panel and ends the command (1), traced as "PanelDocked done N"
-//                with N = 1 when the host called the row-drawing function, else 0.
+//                a combo its shown text), a list "X,Y" (7) added with this library's row-drawing
+//                function and a list "U,V" (8) added without one that is given the function
+//                afterwards through its second value; "OK" destroys the panel and ends the command
+//                (1), traced as "PanelDocked done N M" with N (list 7) and M (list 8) = 1 when the
+//                host called the function for a row of that list, else 0.
 //   PanelNumeric  the panel of PanelDocked with the edit field (4) made a numeric field of any
 //                sign, captioned "数値の入力": a click on it opens the calculator.
 //   PanelPick    the panel of PanelDocked with the right-click pick list switched on, so that
 //                the right-click menu carries a copy of the panel's items.
+//   PanelPbox    the panel of PanelDocked with an edit field "9" (9) more, and a window of this
+//                library's own holding a "PBox_Edit" (control id 9) bound to that field's item:
+//                events of both trace as those of PanelDocked; the window goes with the command.
 //   PanelFloating  a floating panel (height 120) of an "OK" button (1) and a check (2) at y 40;
 //                traces events the same way until OK (1) or the end of the command (0).
 #include "PanelCommands.h"
@@ -25,13 +30,15 @@
 
 namespace {
 
-// Rows the host had this library draw since the last panel was built.
-int g_rowsDrawn = 0;
+// Rows the host had this library draw since the last panel was built, for the lists 7 and 8.
+int g_rowsDrawn[2] = {};
 
 void WINAPI DrawListRow(DRAWITEMSTRUCT* drawItem)
 {
     if (drawItem == nullptr) return;
-    ++g_rowsDrawn;
+    // The row belongs to the drop-down list inside the list item's window, whose id is the item's.
+    const int list = GetDlgCtrlID(GetParent(drawItem->hwndItem));
+    if (list == 7 || list == 8) ++g_rowsDrawn[list - 7];
     FillRect(drawItem->hDC, &drawItem->rcItem, GetSysColorBrush(COLOR_INFOBK));
     if (static_cast<int>(drawItem->itemID) < 0) return;
     char row[64] = {};
@@ -65,7 +72,41 @@ LRESULT AddItem(HWND host, UINT message, int panel, int id, const char* text, in
     return SendMessageA(host, message, 0, reinterpret_cast<LPARAM>(&request));
 }
 
-int RunPanel(HWND host, const char* command, bool floating, bool numeric = false, bool pickList = false)
+// Gives a list added without a row-drawing function this library's one through its second value.
+bool SetRowDrawing(HWND host, int panel, int id)
+{
+    int function = static_cast<int>(reinterpret_cast<INT_PTR>(&DrawListRow));
+    PboxItemRequest request = {};
+    request.panel = panel;
+    request.id = id;
+    request.selector = 1;
+    request.value = reinterpret_cast<INT_PTR>(&function);
+    return SendMessageA(host, WM_PBOX_VALUE2, 0, reinterpret_cast<LPARAM>(&request)) == 1;
+}
+
+// The PBox controls find their item by the panel and slot in their window words 1 and 2; items
+// take the slots in the order they are added, and the edit field 9 is the ninth.
+constexpr int kPboxEditSlot = 8;
+
+// A window of the plug-in's own with a "PBox_Edit" bound to the edit item of the slot.
+HWND MakePboxWindow(int panel)
+{
+    HWND window = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "PBox", WS_POPUP | WS_VISIBLE | WS_BORDER, 420, 320, 180,
+                                  40, nullptr, nullptr, nullptr, nullptr);
+    if (window == nullptr) return nullptr;
+    HWND edit = CreateWindowExA(0, "PBox_Edit", "9", WS_CHILD | WS_VISIBLE, 10, 10, 150, 20, window,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(9)), nullptr, nullptr);
+    if (edit == nullptr) {
+        DestroyWindow(window);
+        return nullptr;
+    }
+    SetWindowLongA(edit, 4, panel);
+    SetWindowLongA(edit, 8, kPboxEditSlot);
+    return window;
+}
+
+int RunPanel(HWND host, const char* command, bool floating, bool numeric = false, bool pickList = false,
+             bool pboxWindow = false)
 {
     const int panel = static_cast<int>(SendMessageA(host, WM_PBOX_CREATE, 0, reinterpret_cast<LPARAM>("テスト")));
     char text[320];
@@ -83,7 +124,10 @@ int RunPanel(HWND host, const char* command, bool floating, bool numeric = false
                 AddItem(host, WM_PBOX_ADD_COMBO, panel, 6, "甲,乙,丙", 4, 134, 100, 22,
                         reinterpret_cast<INT_PTR>("甲")) == 1 &&
                 AddItem(host, WM_PBOX_ADD_LIST2, panel, 7, "X,Y", 4, 160, 100, 22, 1,
-                        static_cast<int>(reinterpret_cast<INT_PTR>(&DrawListRow))) == 1;
+                        static_cast<int>(reinterpret_cast<INT_PTR>(&DrawListRow))) == 1 &&
+                AddItem(host, WM_PBOX_ADD_LIST, panel, 8, "U,V", 4, 186, 100, 22, 0) == 1 &&
+                SetRowDrawing(host, panel, 8);
+    if (pboxWindow && added) added = AddItem(host, WM_PBOX_ADD_EDIT, panel, 9, "9", 110, 82, 80, 22) == 1;
     if (numeric && added) {
         char caption[] = "数値の入力";
         PboxItemRequest user = {};
@@ -94,7 +138,7 @@ int RunPanel(HWND host, const char* command, bool floating, bool numeric = false
         user.value40 = 1;
         added = SendMessageA(host, WM_CAD_PBOX_QUERY, 0, reinterpret_cast<LPARAM>(&user)) == 1;
     }
-    g_rowsDrawn = 0;
+    g_rowsDrawn[0] = g_rowsDrawn[1] = 0;
     PboxAddRequest show = {};
     show.panel = panel;
     show.id = 200;
@@ -107,6 +151,13 @@ int RunPanel(HWND host, const char* command, bool floating, bool numeric = false
         return 0;
     }
     if (pickList) SendMessageA(host, WM_CAD_RMENU_MODE, 0, 1);
+    HWND ownWindow = pboxWindow ? MakePboxWindow(panel) : nullptr;
+    if (pboxWindow && ownWindow == nullptr) {
+        std::snprintf(text, sizeof text, "%s no window", command);
+        Trace(host, text);
+        SendMessageA(host, WM_PBOX_DESTROY, 0, panel);
+        return 0;
+    }
     SendMessageA(host, WM_CAD_CLEAR_EVENT_MASK, 0, 0);
     SendMessageA(host, WM_CAD_ADD_EVENT_MASK, 0, kAcceptPanelItem | kAcceptEscape);
     std::snprintf(text, sizeof text, "%s waiting", command);
@@ -138,10 +189,12 @@ int RunPanel(HWND host, const char* command, bool floating, bool numeric = false
         Trace(host, text);
         break;
     }
+    if (ownWindow != nullptr) DestroyWindow(ownWindow);
     SendMessageA(host, WM_PBOX_DESTROY, 0, panel);
     if (result == 1) {
         if (floating) std::snprintf(text, sizeof text, "%s done", command);
-        else std::snprintf(text, sizeof text, "%s done %d", command, g_rowsDrawn > 0 ? 1 : 0);
+        else std::snprintf(text, sizeof text, "%s done %d %d", command, g_rowsDrawn[0] > 0 ? 1 : 0,
+                           g_rowsDrawn[1] > 0 ? 1 : 0);
         Trace(host, text);
     }
     return result;
@@ -155,5 +208,6 @@ int RunPanelCommand(HWND host, const char* name)
     if (std::strcmp(name, "PanelFloating") == 0) return RunPanel(host, "PanelFloating", true);
     if (std::strcmp(name, "PanelPick") == 0) return RunPanel(host, "PanelPick", false, false, true);
     if (std::strcmp(name, "PanelNumeric") == 0) return RunPanel(host, "PanelNumeric", false, true);
+    if (std::strcmp(name, "PanelPbox") == 0) return RunPanel(host, "PanelPbox", false, false, false, true);
     return -2;
 }
