@@ -17,7 +17,8 @@ struct ExportFontName {
 // The name under which a PDF font name of the exchange table is registered and written. The PDF
 // library writes a blank inside a name as it is, which ends the name ("/MS Gothic" reads as
 // "/MS" followed by a stray word) and makes the file invalid; as PDF does with the blanks of
-// TrueType face names, they are left out ("MSGothic"). A name of blanks only is "MS-Gothic".
+// TrueType face names, they are left out ("MSGothic"), and the import matches the name without
+// them. A name of blanks only is "MS-Gothic".
 std::string WrittenFontName(const std::string& pdfName);
 
 // The exchange table's PDF font names in table order (loaded on first use).
@@ -25,3 +26,4 @@ std::vector<ExportFontName> ExportFontNames();
 
 // After HPDF_UseJPFonts: registers the further names; failed registrations are skipped.
 void RegisterExportCidFonts(PdfLibraryCalls& pdf);
+
