@@ -131,6 +131,48 @@ TEST(PdfRoundTrip, TextsKeepStringSizeRatioSpacingAngleAndPlace)
     }
 }
 
+// A text with blanks is written through a CMap of its own that builds on the predefined one:
+// the import reads the direction from the CMap it builds on.
+TEST(PdfRoundTrip, TextsWithBlanksKeepTheirDirection)
+{
+    ExportSettingsFolder settings;
+    ExportOutputFolder out;
+    ExportDrawing drawing;
+    drawing.SetPaper(297, 210);
+    drawing.SetScale(0.01);
+    struct Text {
+        const char* text;
+        bool vertical;
+    };
+    const Text texts[] = {{"A B", false}, {"縦 書", true}, {"縦書", true}, {"AB", false}};
+    double x = -8000;
+    for (const Text& t : texts) {
+        TextRecord record{};
+        SetHeader(record.header, kElementText);
+        record.header[13] = 1;
+        record.height = 500;
+        record.widthRatio = 1.0;
+        std::strcpy(record.font, "ＭＳ ゴシック");
+        record.flags = t.vertical ? kTextVertical : 0;
+        record.x = x;
+        record.y = 5000;
+        record.text = t.text;
+        drawing.Add(AsRecord(record));
+        x += 4000;
+    }
+    FakeImportServices fake;
+    RecordingDocument imported;
+    ExportAndImport(drawing, out, "directions.pdf", fake, imported);
+    if (HasFatalFailure()) return;
+    const auto got = imported.Of('T');
+    ASSERT_EQ(std::size(texts), got.size());
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        EXPECT_EQ(texts[i].text, got[i].text) << i;
+        EXPECT_EQ(texts[i].vertical ? 1 : 0, got[i].vertical) << texts[i].text;
+        EXPECT_EQ(texts[i].vertical ? 4 : 3, got[i].textMode) << texts[i].text;
+    }
+}
+
 TEST(PdfRoundTrip, ArcsAndEllipsesComeBackAsLinesOnTheirCurves)
 {
     ExportSettingsFolder settings;
