@@ -155,9 +155,14 @@ void* PdfImportConverter::WriteText(const PdfTextAttributes& a, double x, double
     return reinterpret_cast<void*>(++g_sink.elements);
 }
 
-void PdfImportConverter::CopyWithStrokeColour(const std::vector<void*>& handles)
+std::vector<void*> PdfImportConverter::CopyWithStrokeColour(const std::vector<void*>& handles)
 {
-    for (void* h : handles) Check(reinterpret_cast<size_t>(h) <= g_sink.elements);
+    std::vector<void*> copies;
+    for (void* h : handles) {
+        Check(reinterpret_cast<size_t>(h) <= g_sink.elements);
+        copies.push_back(reinterpret_cast<void*>(++g_sink.elements));
+    }
+    return copies;
 }
 
 void PdfImportConverter::DocumentSetFileInfo(const std::string& path) { Check(!path.empty()); }
@@ -184,6 +189,11 @@ int PdfImportConverter::DocumentFindLayerByName(const std::string&) const { retu
 void PdfImportConverter::DocumentOpenGroup() {}
 void PdfImportConverter::DocumentCollectGroupMembers(std::vector<void*>&) {}
 void PdfImportConverter::DocumentCloseGroup() {}
+void PdfImportConverter::DocumentMakeCopyGroup(const std::vector<void*>& copies)
+{
+    Check(!copies.empty());
+    for (void* h : copies) Check(reinterpret_cast<size_t>(h) <= g_sink.elements);
+}
 void PdfImportConverter::DocumentFilterCurveElements(const std::vector<void*>& in, std::vector<void*>& out) { out = in; }
 
 // ---- The target ------------------------------------------------------------------------------

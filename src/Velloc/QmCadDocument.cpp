@@ -20,6 +20,8 @@ constexpr size_t kLayerNameBuffer = 258;
 constexpr uint16_t kGroupKindCurves = 100;
 constexpr int kGroupExtraDataSlot = 38;
 constexpr int kGroupExtraDataSize = 256;
+// The import's groups nest once per open level, of which there are at most 100.
+constexpr int kMaxCopiedGroupDepth = 128;
 
 // Element records are packed: fields are written at their offsets byte-wise.
 template <class T>
@@ -565,6 +567,31 @@ int QmCadDocument::FilterCurveElements(const std::vector<CadElement>& in, std::v
         }
     }
     return kept;
+}
+
+void QmCadDocument::CopyCurvesWithColor(CadElement element, int color, std::vector<CadElement>& copies)
+{
+    CopyCurvesWithColor(element, color, copies, 0);
+}
+
+void QmCadDocument::CopyCurvesWithColor(CadElement element, int color, std::vector<CadElement>& copies, int depth)
+{
+    uint8_t record[kEngineNodeSize] = {};
+    const bool group = database != nullptr && element != nullptr &&
+                       ZUriReadElement(element, 0, record, database) != nullptr &&
+                       Get<uint16_t>(record, 0) == kElementGroup;
+    if (!group) {
+        CadElement copy = CopyElementWithColor(element, color);
+        if (copy != nullptr) copies.push_back(copy);
+        return;
+    }
+    if (depth >= kMaxCopiedGroupDepth) return;
+    for (void* member = ZUriReadNextMember2(element, nullptr); member != nullptr;
+         member = ZUriReadNextMember2(element, member)) {
+        uint8_t memberRecord[kEngineNodeSize] = {};
+        if (ZUriReadElement(member, 0, memberRecord, database) == nullptr) continue;
+        if (IsCurveType(Get<uint16_t>(memberRecord, 0))) CopyCurvesWithColor(member, color, copies, depth + 1);
+    }
 }
 
 CadElement QmCadDocument::MakeGroup(const std::vector<CadElement>& handles)

@@ -134,8 +134,11 @@ public:
     // Paper millimetres per drawing unit of page 0; 0 without information.
     virtual double GetDrawingScale() const;
     // Appends a copy of the element whose colour number becomes `color` (when above 0): the
-    // copy, or null.
+    // copy, or null. A composite is refused (null): its record alone holds none of its members.
     virtual CadElement CopyElementWithColor(CadElement element, int color);
+    // Appends copies of the element in that colour to `copies` (CopyElementWithColor); a group
+    // gives copies of its curve members instead, its own groups' members included.
+    void CopyCurvesWithColor(CadElement element, int color, std::vector<CadElement>& copies);
 
     // ---- Fields the export reads and sets -----------------------------------------------
     HWND ownerWindow = nullptr;
@@ -171,6 +174,8 @@ public:
 protected:
     // Adds an appended element to the open level.
     void AddToOpenGroup(CadElement element);
+    // CopyCurvesWithColor `depth` groups down.
+    void CopyCurvesWithColor(CadElement element, int color, std::vector<CadElement>& copies, int depth);
     // The drawing information block of the document's page, or null.
     void* InfoBlock() const;
     // Writes the current layer into the active view's block (through the owner window).

@@ -13,6 +13,13 @@ constexpr int kElementReadBytes = 238;
 constexpr int kElementRecordBytes = 174;
 constexpr int kElementColorOffset = 11;
 
+uint16_t RecordType(const uint8_t* buffer)
+{
+    uint16_t type;
+    std::memcpy(&type, buffer, sizeof type);
+    return type;
+}
+
 }  // namespace
 
 bool QmCadDocument::HasDrawingInformation() const
@@ -65,6 +72,7 @@ CadElement QmCadDocument::CopyElementWithColor(CadElement element, int color)
     if (database == nullptr || element == nullptr) return nullptr;
     uint8_t buffer[kElementReadBytes] = {};
     if (ZUriReadElement(element, 0, buffer, database) == nullptr) return nullptr;
+    if (IsCompositeType(RecordType(buffer))) return nullptr;
     uint8_t record[kElementRecordBytes];
     std::memcpy(record, buffer, sizeof record);
     if (color > 0) {

@@ -168,6 +168,10 @@ int LoadFont(const std::string& resourceName, const PdfObject* fontObject, const
                 AttachCMap(font, name, services);
             }
         } else if (key == "Encoding") {
+            // An embedded CMap counts as the predefined CMap it builds on, which names the
+            // writing direction and the codes: the export writes texts with blanks that way.
+            const PdfObject* useCMap = value->HasStream() ? PdfDictionaryValue(value, "UseCMap", objects) : nullptr;
+            if (useCMap != nullptr && useCMap->IsName()) value = useCMap;
             if (!value->IsName() || !font.encodingName.empty()) continue;
             // A simple font's encoding is read with its /Differences once all keys are known.
             if (IsSimpleFontEncodingName(value->GetName().GetName())) continue;

@@ -15,6 +15,7 @@
 
 #include "CadPdf/ExportMessages.h"
 #include "CadPdf/PdfDocumentParts.h"
+#include "CadPdf/PdfExportFonts.h"
 #include "CadPdf/PdfLibraryCalls.h"
 #include "CadPdf/QmCadExport.h"
 
@@ -123,4 +124,5 @@ private:
     QmCadDocument* m_previousDocument = nullptr;
     bool m_attached = false;
     std::map<std::string, double> m_descentRatios;
+    BlankSafeFonts m_blankSafeFonts;
 };

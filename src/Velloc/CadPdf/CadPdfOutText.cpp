@@ -113,7 +113,8 @@ int CadPdfOut::DrawTextElement(TextElement& text)
     // failing the whole export.
     m_pdf.ThrowIfFailed();
     if (HPDF_Doc_FindFontDef(m_pdf.Document(), pdfFont.c_str()) == nullptr) pdfFont = "MS-Gothic";
-    m_font = m_pdf.Call(HPDF_GetFont, m_pdf.Document(), pdfFont.c_str(), vertical ? "90ms-RKSJ-V" : "90ms-RKSJ-H");
+    if (HasBlank(text.text)) m_font = m_blankSafeFonts.Get(m_pdf, pdfFont, vertical);
+    else m_font = m_pdf.Call(HPDF_GetFont, m_pdf.Document(), pdfFont.c_str(), vertical ? "90ms-RKSJ-V" : "90ms-RKSJ-H");
     return DrawTextString(header.colour, text.text, x, y, h, w, angle * 180.0 / kPi, c);
 }
 

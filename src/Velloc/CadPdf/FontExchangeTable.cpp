@@ -26,6 +26,16 @@ bool ContainsText(const char* text, const char* part)
     return false;
 }
 
+// The name without its blanks. A blank is never a trail byte in Shift-JIS, so dropping the
+// byte leaves every double-byte character whole.
+std::string WithoutBlanks(const char* name)
+{
+    std::string kept;
+    for (const char* c = name; *c != '\0'; ++c)
+        if (*c != ' ') kept += *c;
+    return kept;
+}
+
 }  // namespace
 
 int LookupFontFaceName(const char* localName, FontFaceName* row)
@@ -141,6 +151,17 @@ int FontExchangeTable::MapToCadFont(const char* pdfName, std::string& cadName)
         if (pair.pdfName == rest) {
             cadName = prefix + pair.cadName;
             return 0;
+        }
+    }
+    // A PDF name cannot hold a blank as it is: the export writes "MS Mincho" as "MSMincho", and
+    // other writers do the same, so a name matches its face's name without the blanks too.
+    const std::string restWithoutBlanks = WithoutBlanks(rest);
+    if (!restWithoutBlanks.empty()) {
+        for (const FontExchangePair& pair : m_pairs) {
+            if (WithoutBlanks(pair.pdfName.c_str()) == restWithoutBlanks) {
+                cadName = prefix + pair.cadName;
+                return 0;
+            }
         }
     }
     for (const FontExchangePair& pair : m_pairs) {

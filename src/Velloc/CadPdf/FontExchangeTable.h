@@ -39,8 +39,10 @@ public:
     void LoadExport();
 
     // PDF font name to drawing font name: 0 when found, -1 when not (out left unchanged).
-    // A leading "@" or "$" is kept in front of an exact match and dropped for a match by
-    // containment (subset names such as "ABCDEF+MS-PGothic"). Loads the import table once.
+    // The first pair whose PDF name equals the name, else equals it when blanks are left out of
+    // both ("MSMincho" for "MS Mincho"), else occurs in it. A leading "@" or "$" is kept in front
+    // of an equal match and dropped for a match by containment (subset names such as
+    // "ABCDEF+MS-PGothic"). Loads the import table once.
     int MapToCadFont(const char* pdfName, std::string& cadName);
     // Drawing font name to PDF font name: 0 when found, -1 with out emptied. Loads the export
     // table once.

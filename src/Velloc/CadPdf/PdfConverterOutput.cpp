@@ -89,15 +89,19 @@ void* PdfImportConverter::WriteText(const PdfTextAttributes& a, double x, double
     return m_document->AppendText(GeoVector(x, y), text.c_str());
 }
 
-void PdfImportConverter::CopyWithStrokeColour(const std::vector<void*>& handles)
+std::vector<void*> PdfImportConverter::CopyWithStrokeColour(const std::vector<void*>& handles)
 {
-    if (m_document == nullptr) return;
     std::vector<CadElement> copies;
-    for (void* handle : handles) {
-        CadElement copy = m_document->CopyElementWithColor(handle, m_strokingColour);
-        if (copy != nullptr) copies.push_back(copy);
-    }
-    if (!copies.empty()) m_document->MakeCurveGroup(copies, 0);
+    if (m_document == nullptr) return copies;
+    // A Form drawn inside the path left its own fill group in the outline: its outline is
+    // copied, not the group's record alone.
+    for (void* handle : handles) m_document->CopyCurvesWithColor(handle, m_strokingColour, copies);
+    return copies;
+}
+
+void PdfImportConverter::DocumentMakeCopyGroup(const std::vector<void*>& copies)
+{
+    if (m_document) m_document->MakeCurveGroup(copies, 0);
 }
 
 void PdfImportConverter::DocumentSetFileInfo(const std::string& tcfPath)

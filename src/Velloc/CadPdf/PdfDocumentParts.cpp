@@ -1,6 +1,10 @@
 #include "CadPdf/PdfDocumentParts.h"
 
+#include <cstdio>
 #include <cstring>
+
+#include <hpdf_font.h>
+#include <hpdf_fontdef.h>
 
 namespace {
 
@@ -108,4 +112,79 @@ bool RegisterCidFontClone(PdfLibraryCalls& pdf, const std::string& name, Japanes
     HPDF_FontDef clone = pdf.Call(HPDF_CIDFontDef_New, doc->mmgr, &copy[0], base->init_fn);
     pdf.Call(HPDF_Doc_RegisterFontDef, doc, clone);
     return true;
+}
+
+namespace {
+
+// The CMap that reads the blank as CID 1 (its name, writing mode and the CMap it uses are filled
+// in). It names the code space of the Shift-JIS CMaps again: viewers that read an embedded CMap
+// take the code space from it, not from the CMap it uses.
+constexpr char kBlankSpaceCMapBody[] =
+    "/CIDInit /ProcSet findresource begin\n"
+    "12 dict begin\n"
+    "begincmap\n"
+    "/CIDSystemInfo 3 dict dup begin\n"
+    "/Registry (Adobe) def\n"
+    "/Ordering (Japan1) def\n"
+    "/Supplement 2 def\n"
+    "end def\n"
+    "/CMapName /%s def\n"
+    "/CMapType 1 def\n"
+    "/WMode %d def\n"
+    "/%s usecmap\n"
+    "4 begincodespacerange\n"
+    "<00> <80>\n"
+    "<8140> <9FFC>\n"
+    "<A0> <DF>\n"
+    "<E040> <FCFC>\n"
+    "endcodespacerange\n"
+    "1 begincidchar\n"
+    "<20> 1\n"
+    "endcidchar\n"
+    "endcmap\n"
+    "CMapName currentdict /CMap defineresource pop\n"
+    "end\n"
+    "end\n";
+
+const char* ShiftJisEncoding(bool vertical) { return vertical ? "90ms-RKSJ-V" : "90ms-RKSJ-H"; }
+
+}  // namespace
+
+HPDF_Dict CreateBlankSpaceCMap(PdfLibraryCalls& pdf, bool vertical)
+{
+    HPDF_Doc doc = pdf.Document();
+    const char* base = ShiftJisEncoding(vertical);
+    const char* name = vertical ? "90msBlank-RKSJ-V" : "90msBlank-RKSJ-H";
+    HPDF_Dict cmap = pdf.Call(HPDF_DictStream_New, doc->mmgr, doc->xref);
+    pdf.Call(HPDF_Dict_AddName, cmap, "Type", "CMap");
+    pdf.Call(HPDF_Dict_AddName, cmap, "CMapName", name);
+    HPDF_Dict system = NewDict(pdf);
+    HPDF_String registry = pdf.Call(HPDF_String_New, doc->mmgr, "Adobe", nullptr);
+    HPDF_String ordering = pdf.Call(HPDF_String_New, doc->mmgr, "Japan1", nullptr);
+    pdf.Call(HPDF_Dict_Add, system, "Registry", static_cast<void*>(registry));
+    pdf.Call(HPDF_Dict_Add, system, "Ordering", static_cast<void*>(ordering));
+    pdf.Call(HPDF_Dict_AddNumber, system, "Supplement", 2);
+    pdf.Call(HPDF_Dict_Add, cmap, "CIDSystemInfo", static_cast<void*>(system));
+    pdf.Call(HPDF_Dict_AddNumber, cmap, "WMode", vertical ? 1 : 0);
+    pdf.Call(HPDF_Dict_AddName, cmap, "UseCMap", base);
+    char body[sizeof kBlankSpaceCMapBody + 64];
+    std::snprintf(body, sizeof body, kBlankSpaceCMapBody, name, vertical ? 1 : 0, base);
+    pdf.Call(HPDF_Stream_WriteStr, cmap->stream, static_cast<const char*>(body));
+    return cmap;
+}
+
+HPDF_Font CreateFontWithCMap(PdfLibraryCalls& pdf, const std::string& fontName, bool vertical, HPDF_Dict cmap)
+{
+    HPDF_Doc doc = pdf.Document();
+    HPDF_FontDef definition = pdf.Call(HPDF_GetFontDef, doc, fontName.c_str());
+    // libharu reads a CID font's metrics when the font is first asked for.
+    if (definition->type == HPDF_FONTDEF_TYPE_UNINITIALIZED) {
+        if (definition->init_fn == nullptr) pdf.Fail(kPdfErrorNullResult, 0);
+        pdf.Call(definition->init_fn, definition);
+    }
+    if (definition->type != HPDF_FONTDEF_TYPE_CID) pdf.Fail(kPdfErrorNullResult, 0);
+    HPDF_Encoder encoder = pdf.Call(HPDF_GetEncoder, doc, ShiftJisEncoding(vertical));
+    HPDF_Font font = pdf.Call(HPDF_Type0Font_New, doc->mmgr, definition, encoder, doc->xref);
+    pdf.Call(HPDF_Dict_Add, font, "Encoding", static_cast<void*>(cmap));
+    return font;
 }

@@ -41,3 +41,14 @@ JapaneseFontMetrics MetricsOfFontFlags(int flags);
 // (after HPDF_UseJPFonts). False when the name exists already or is not usable; a libharu error
 // is thrown as usual.
 bool RegisterCidFontClone(PdfLibraryCalls& pdf, const std::string& name, JapaneseFontMetrics metrics);
+
+// An embedded CMap, written once into the document, that is "90ms-RKSJ-H" (or "90ms-RKSJ-V")
+// in every code but the blank: code 20 gives CID 1, the proportional space of Adobe-Japan1,
+// instead of CID 231, the half-width space. Both spaces have the same width in the four
+// Japanese metrics. Its dictionary names the CMap it builds on in /UseCMap.
+HPDF_Dict CreateBlankSpaceCMap(PdfLibraryCalls& pdf, bool vertical);
+
+// A Type0 font of the CID font definition `fontName` with the encoder "90ms-RKSJ-H" (or "-V"),
+// a font of its own even when the document has that pair already, whose /Encoding is `cmap`:
+// the text is measured and shown through the encoder, and read through the CMap.
+HPDF_Font CreateFontWithCMap(PdfLibraryCalls& pdf, const std::string& fontName, bool vertical, HPDF_Dict cmap);

@@ -48,3 +48,17 @@ void RegisterExportCidFonts(PdfLibraryCalls& pdf)
     for (const ExportFontName& font : kStandardNames) add(font);
     for (const ExportFontName& font : ExportFontNames()) add(font);
 }
+
+bool HasBlank(const std::string& text) { return text.find(' ') != std::string::npos; }
+
+HPDF_Font BlankSafeFonts::Get(PdfLibraryCalls& pdf, const std::string& fontName, bool vertical)
+{
+    const auto key = std::make_pair(fontName, vertical);
+    auto known = m_fonts.find(key);
+    if (known != m_fonts.end()) return known->second;
+    HPDF_Dict& cmap = m_cmaps[vertical ? 1 : 0];
+    if (cmap == nullptr) cmap = CreateBlankSpaceCMap(pdf, vertical);
+    HPDF_Font font = CreateFontWithCMap(pdf, fontName, vertical, cmap);
+    m_fonts.emplace(key, font);
+    return font;
+}

@@ -179,6 +179,8 @@ public:
     void DocumentOpenGroup();
     void DocumentCollectGroupMembers(std::vector<void*>& handles);
     void DocumentCloseGroup();
+    // The stroked copies of a filled outline become a group of kind 0.
+    void DocumentMakeCopyGroup(const std::vector<void*>& copies);
     void DocumentFilterCurveElements(const std::vector<void*>& handles, std::vector<void*>& curves);
 
     // Settings of "PdfIn.ini" read by every construction; the first two are process-wide.
@@ -226,7 +228,8 @@ private:
     void ApplyDash(const PdfOperandStack& op);
     void ApplyWidth(const PdfOperandStack& op);
     void CopyPageState(PdfImportConverter& to) const;
-    void CopyWithStrokeColour(const std::vector<void*>& handles);
+    // Copies of the outline's curves in the stroking colour (not yet grouped).
+    std::vector<void*> CopyWithStrokeColour(const std::vector<void*>& handles);
     void AddMessageOnce(const std::string& text);
 
 

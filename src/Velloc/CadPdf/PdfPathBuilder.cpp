@@ -205,13 +205,16 @@ void PdfImportConverter::FillPendingPath(bool stroke)
     m_useStrokingColour = false;  // the outline takes the fill colour
     DocumentOpenGroup();
     ExecutePendingOperations();
-    std::vector<void*> members;
-    if (stroke) DocumentCollectGroupMembers(members);
+    // The stroked copies are made while the outline's elements still stand on their own: the
+    // engine's group holds copies of them, and the elements themselves are gone once it is made.
+    std::vector<void*> copies;
+    if (stroke) {
+        std::vector<void*> members, curves;
+        DocumentCollectGroupMembers(members);
+        DocumentFilterCurveElements(members, curves);
+        copies = CopyWithStrokeColour(curves);
+    }
     DocumentCloseGroup();
     m_useStrokingColour = useStroking;
-    if (!members.empty()) {
-        std::vector<void*> curves;
-        DocumentFilterCurveElements(members, curves);
-        CopyWithStrokeColour(curves);
-    }
+    if (!copies.empty()) DocumentMakeCopyGroup(copies);
 }

@@ -1,9 +1,12 @@
 // Texts exported as Japanese CID-font text, checked with pdftotext, pdffonts and the content.
 #include "GTest.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "CadPdf/CadPdfOut.h"
 #include "CadPdf/FontExchangeTable.h"
@@ -116,6 +119,95 @@ TEST(CadPdfOutText, FontNamesWithBlanksAreWrittenAsValidNames)
     } names[] = {{"MS Gothic", "MSGothic"}, {"MS-Gothic,Bold", "MS-Gothic,Bold"}, {" ", "MS-Gothic"},
                  {"", "MS-Gothic"}};
     for (const auto& n : names) EXPECT_EQ(WrittenFontName(n.pdfName), n.written) << "\"" << n.pdfName << "\"";
+}
+
+// A page drawn in grey levels at 144 dots per inch, by pdftoppm or by mutool.
+struct GrayPage {
+    GrayPage(const std::string& command, const std::string& pgm)
+    {
+        tool = RunTool(command);
+        pixels = ReadUnixFile(pgm);
+        int maximum = 0;
+        if (std::sscanf(pixels.c_str(), "P5 %d %d %d%n", &width, &height, &maximum, &header) != 3) width = height = 0;
+        ++header;  // the one blank after the maximum
+    }
+    // Pixels darker than mid-grey inside the rectangle, given in points from the top left.
+    int DarkPixels(double left, double top, double right, double bottom) const
+    {
+        int dark = 0;
+        for (int y = static_cast<int>(top * 2); y < static_cast<int>(bottom * 2); ++y) {
+            for (int x = static_cast<int>(left * 2); x < static_cast<int>(right * 2); ++x) {
+                const size_t at = static_cast<size_t>(header) + static_cast<size_t>(y) * width + x;
+                if (x >= 0 && y >= 0 && x < width && y < height && at < pixels.size() &&
+                    static_cast<unsigned char>(pixels[at]) < 128)
+                    ++dark;
+            }
+        }
+        return dark;
+    }
+    ToolResult tool;
+    std::string pixels;
+    int width = 0, height = 0, header = 0;
+};
+
+// Under "90ms-RKSJ-H" and "-V" a blank was the half-width space, which poppler draws as a crossed
+// box with the system's Japanese fonts; texts with blanks now show them as blanks in both viewers.
+TEST(CadPdfOutText, BlanksShowAsBlanksInBothViewers)
+{
+    ExportSettingsFolder settings;
+    ExportOutputFolder out;
+    ExportDrawing drawing;
+    // The left half of the page holds texts of blanks alone, in both directions and in fixed and
+    // proportional metrics; the right half texts with words.
+    drawing.Add(TextElementRecord("   ", "ＭＳ ゴシック", 10, 3, -180, 100));
+    drawing.Add(TextElementRecord("   ", "ＭＳ 明朝", 15, 3, -180, 0));
+    drawing.Add(TextElementRecord("  ", "ＭＳ Ｐゴシック", 10, 3, -180, -80));
+    drawing.Add(TextElementRecord("   ", "ＭＳ ゴシック", 15, 1, -60, 100, true));
+    drawing.Add(TextElementRecord("Place one near each VCC pin", "ＭＳ ゴシック", 10, 3, 20, 100));
+    drawing.Add(TextElementRecord("縦書 き", "ＭＳ ゴシック", 15, 1, 150, 100, true));
+    drawing.Add(TextElementRecord("Unbroken", "ＭＳ ゴシック", 10, 3, 20, -130));
+    RecordedMessages messages;
+    ASSERT_EQ(ExportTo(drawing, out.WindowsPath("blank.pdf"), &messages), 0)
+        << (messages.texts.empty() ? "" : messages.texts[0]);
+    const std::string pdf = out.UnixPath("blank.pdf");
+    const ToolResult check = RunTool("qpdf --check '" + pdf + "'");
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+
+    // Every blank is shown, and the texts extract with them (mutool also puts blanks between some
+    // narrow letters, and pdftotext writes a column a character a line).
+    const ToolResult trace = RunTool("mutool trace '" + pdf + "' 2>/dev/null");
+    EXPECT_EQ(CountOccurrences(trace.output, "unicode=\" \""), 3u + 3u + 2u + 3u + 5u + 1u);
+    const ToolResult poppler = RunTool("pdftotext -enc UTF-8 '" + pdf + "' -");
+    EXPECT_NE(poppler.output.find("Place one near each VCC pin"), std::string::npos) << poppler.output;
+    const ToolResult mupdf = RunTool("mutool draw -F txt -o - '" + pdf + "' 2>/dev/null");
+    for (const char* text : {"one near each VCC", u8"縦書 き"})
+        EXPECT_NE(mupdf.output.find(text), std::string::npos) << mupdf.output;
+
+    // What the viewers draw: nothing at all for the blanks, the words on the right.
+    const GrayPage pages[] = {
+        GrayPage("pdftoppm -r 144 -gray -singlefile '" + pdf + "' '" + out.UnixPath("poppler") + "'",
+                 out.UnixPath("poppler.pgm")),
+        GrayPage("mutool draw -r 144 -c gray -o '" + out.UnixPath("mupdf.pgm") + "' '" + pdf + "'",
+                 out.UnixPath("mupdf.pgm")),
+    };
+    const char* viewers[] = {"pdftoppm", "mutool draw"};
+    for (size_t v = 0; v < 2; ++v) {
+        const GrayPage& page = pages[v];
+        ASSERT_GT(page.width, 0) << viewers[v] << ": " << page.tool.output;
+        const double halfWidth = page.width / 4.0, height = page.height / 2.0;  // points, 2 pixels each
+        EXPECT_EQ(page.DarkPixels(0, 0, halfWidth, height), 0) << viewers[v] << ": the texts of blanks";
+        EXPECT_GT(page.DarkPixels(halfWidth, 0, 2 * halfWidth, height), 0) << viewers[v] << ": the words";
+    }
+
+    // Texts without blanks keep the predefined CMaps; a text with blanks reads them through an
+    // embedded CMap that builds on the same one.
+    const ToolResult fonts = RunTool("pdffonts '" + pdf + "'");
+    EXPECT_NE(fonts.output.find("90ms-RKSJ-H"), std::string::npos) << fonts.output;
+    RunTool("qpdf --qdf --object-streams=disable '" + pdf + "' '" + pdf + ".qdf'");
+    const std::string qdf = ReadUnixFile(pdf + ".qdf");
+    EXPECT_NE(qdf.find("/UseCMap /90ms-RKSJ-H"), std::string::npos);
+    EXPECT_NE(qdf.find("/UseCMap /90ms-RKSJ-V"), std::string::npos);
+    EXPECT_NE(qdf.find("<20> 1\n"), std::string::npos);
 }
 
 TEST(CadPdfOutText, SizesBeyondTheLibraryLimitsGoIntoTheTextMatrix)

@@ -2,12 +2,18 @@
 // import takes its scale from the paper.
 #include "GTest.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "CadPdf/CadPdfOut.h"
+#include "CadPdf/FontExchangeTable.h"
 #include "CadPdf/PdfImportConverter.h"
 #include "CadPdf/PdfImportHost.h"
 #include "EngineBinding.h"
@@ -15,6 +21,8 @@
 #include "MessageBoxAnswerer.h"
 #include "PdfImportFakes.h"
 #include "RecordingDocument.h"
+#include "TestOwnerWindow.h"
+#include "VellocModule.h"
 
 
 namespace {
@@ -123,6 +131,48 @@ TEST(PdfRoundTrip, TextsKeepStringSizeRatioSpacingAngleAndPlace)
     }
 }
 
+// A text with blanks is written through a CMap of its own that builds on the predefined one:
+// the import reads the direction from the CMap it builds on.
+TEST(PdfRoundTrip, TextsWithBlanksKeepTheirDirection)
+{
+    ExportSettingsFolder settings;
+    ExportOutputFolder out;
+    ExportDrawing drawing;
+    drawing.SetPaper(297, 210);
+    drawing.SetScale(0.01);
+    struct Text {
+        const char* text;
+        bool vertical;
+    };
+    const Text texts[] = {{"A B", false}, {"縦 書", true}, {"縦書", true}, {"AB", false}};
+    double x = -8000;
+    for (const Text& t : texts) {
+        TextRecord record{};
+        SetHeader(record.header, kElementText);
+        record.header[13] = 1;
+        record.height = 500;
+        record.widthRatio = 1.0;
+        std::strcpy(record.font, "ＭＳ ゴシック");
+        record.flags = t.vertical ? kTextVertical : 0;
+        record.x = x;
+        record.y = 5000;
+        record.text = t.text;
+        drawing.Add(AsRecord(record));
+        x += 4000;
+    }
+    FakeImportServices fake;
+    RecordingDocument imported;
+    ExportAndImport(drawing, out, "directions.pdf", fake, imported);
+    if (HasFatalFailure()) return;
+    const auto got = imported.Of('T');
+    ASSERT_EQ(std::size(texts), got.size());
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        EXPECT_EQ(texts[i].text, got[i].text) << i;
+        EXPECT_EQ(texts[i].vertical ? 1 : 0, got[i].vertical) << texts[i].text;
+        EXPECT_EQ(texts[i].vertical ? 4 : 3, got[i].textMode) << texts[i].text;
+    }
+}
+
 TEST(PdfRoundTrip, ArcsAndEllipsesComeBackAsLinesOnTheirCurves)
 {
     ExportSettingsFolder settings;
@@ -171,4 +221,75 @@ TEST(PdfRoundTrip, ArcsAndEllipsesComeBackAsLinesOnTheirCurves)
     EXPECT_GT(arcVertices, 2);
     EXPECT_GT(ellipseVertices, 4);
     EXPECT_TRUE(arcStart && arcEnd) << "the arc's lines run from its start to its end point";
+}
+
+// Every face the exchange table knows, offered by the program and used by a text, comes back in
+// that face: the file names "MS Mincho" "MSMincho", as a PDF name cannot hold the blank.
+TEST(PdfRoundTrip, TextsKeepEveryFaceOfTheExchangeTable)
+{
+    ExportSettingsFolder settings;
+    ExportOutputFolder out;
+    size_t count = 0;
+    const FontFaceName* rows = FontFaceNameTable(&count);
+    std::vector<std::string> faces;
+    for (size_t i = 0; i < count; ++i)
+        if (std::find(faces.begin(), faces.end(), rows[i].localName) == faces.end()) faces.push_back(rows[i].localName);
+
+    // The program offers every face of the table: the export table has a pair for each.
+    TestOwnerWindow owner;
+    owner.textFonts = faces;
+    SetOwnerWindow(owner.Window());
+    struct HostFontsBack {
+        ~HostFontsBack()
+        {
+            SetOwnerWindow(nullptr);
+            ExportFontTable().LoadExport();
+        }
+    } back;
+    ExportFontTable().LoadExport();
+
+    ExportDrawing drawing;
+    drawing.SetPaper(1189, 841);
+    drawing.SetScale(1.0);
+    std::map<std::string, std::string> faceOfText;
+    for (size_t i = 0; i < faces.size(); ++i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "F%03u", static_cast<unsigned>(i));
+        faceOfText[text] = faces[i];
+        TextRecord record{};
+        SetHeader(record.header, kElementText);
+        record.header[13] = 3;
+        record.height = 8;
+        record.widthRatio = 1.0;
+        std::strncpy(record.font, faces[i].c_str(), sizeof record.font - 1);
+        record.x = -560.0 + 70.0 * static_cast<double>(i % 16);
+        record.y = 380.0 - 20.0 * static_cast<double>(i / 16);
+        record.text = faceOfText.find(text)->first.c_str();
+        drawing.Add(AsRecord(record));
+    }
+    {
+        QmCadDocument document(nullptr);
+        document.database = drawing.db();
+        RecordedMessages messages;
+        CadPdfOut writer(&document, &messages);
+        ASSERT_EQ(0, writer.Export(out.WindowsPath("faces.pdf").c_str()))
+            << (messages.texts.empty() ? "" : messages.texts[0]);
+    }
+    const ToolResult check = RunTool("qpdf --check '" + out.UnixPath("faces.pdf") + "'");
+    EXPECT_EQ(check.exitCode, 0) << check.output.substr(0, 2000);
+
+    FakeImportServices fake;
+    PdfImportHost host;  // the import's own font exchange table
+    fake.services.textMeasure = &host;
+    RecordingDocument imported;
+    PdfImportConverter converter(&imported, fake.services);
+    ASSERT_EQ(0, converter.OpenPdf(out.WindowsPath("faces.pdf")));
+    ASSERT_EQ(0, converter.ConvertPage(0));
+    const auto texts = imported.Of('T');
+    ASSERT_EQ(faces.size(), texts.size());
+    for (const auto& text : texts) {
+        const auto written = faceOfText.find(text.text);
+        ASSERT_NE(written, faceOfText.end()) << text.text;
+        EXPECT_EQ(written->second, text.font) << text.text;
+    }
 }
