@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CatalogueSwap.h"
 #include "CommandIds.h"
 #include "HostMessages.h"
 #include "PointerInput.h"
@@ -165,7 +166,56 @@ protected:
     std::unique_ptr<SettingsFileSwap> m_settings;
 };
 
+// The test plug-in's "Wait", which runs on after the program asks it to end, until the main
+// window carries the property "TestPluginCancel".
+class MainFrameCloseDuringACommand : public MainFrameLayout {
+protected:
+    CatalogueSwap m_catalogue{
+        "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
+        "<LumbraCmd><CmdGroup>\n"
+        "<Test><dir>%EXECDIR%</dir><data>\n"
+        "<item>Wait;待ち,5995,TestPlugin.dll /C:Wait</item>\n"
+        "</data></Test>\n"
+        "</CmdGroup></LumbraCmd>\n"};
+};
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
 }  // namespace
+
+// A close while a plug-in command runs on after its cancel waits for the command without going
+// round and round meanwhile: the layout is written once, when the close is asked for, and the
+// program ends once the command has ended.
+TEST_F(MainFrameCloseDuringACommand, TheCloseWaitsForTheCommandAndWritesTheLayoutOnce)
+{
+    ASSERT_TRUE(m_catalogue.Written());
+    RemovePropA(m_frame, "TestPluginCancel");
+    PostMessageA(m_frame, WM_CAD_RUN_COMMAND, 5995, 0);
+    bool running = false;
+    for (DWORD start = GetTickCount(); !running && GetTickCount() - start < 20000; Sleep(50))
+        running = Caption(m_frame).find("/C:Wait") != std::string::npos;
+    ASSERT_TRUE(running) << Caption(m_frame);
+
+    // The start seeded the per-user layout file from the program folder's; the close writes it.
+    ASSERT_TRUE(!Exists(m_layoutPath) || DeleteFileA(m_layoutPath.c_str()));
+    // Sent, so that the answer comes once the close has done its part while the command runs.
+    DWORD_PTR answer = 0;
+    ASSERT_NE(SendMessageTimeoutA(m_frame, WM_CLOSE, 0, 0, SMTO_BLOCK, 20000, &answer), 0);
+    ASSERT_TRUE(Exists(m_layoutPath)) << "no layout written at the close";
+    ASSERT_TRUE(DeleteFileA(m_layoutPath.c_str())) << "the layout file is still being written";
+
+    // Every answer below comes from the command's own loop, which would meet a close that came
+    // back at once and write the layout again.
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(WaitUntilResponsive(m_frame, 10000)) << i;
+    EXPECT_FALSE(Exists(m_layoutPath)) << "the close came back while the command ran";
+    EXPECT_TRUE(IsWindow(m_frame)) << "the close did not wait for the command";
+
+    SetPropA(m_frame, "TestPluginCancel", reinterpret_cast<HANDLE>(1));
+    DWORD exitCode = 0;
+    ASSERT_TRUE(m_program.WaitForExit(30000, &exitCode)) << "the close did not go on after the command";
+    EXPECT_EQ(exitCode, 1u);
+    EXPECT_FALSE(Exists(m_layoutPath)) << "the layout was written a second time";
+}
 
 TEST_F(MainFrameLayout, AChangedLayoutSurvivesARestartAndADamagedFileGivesTheDefault)
 {

@@ -16,8 +16,8 @@ ConfigDataRuntime g_runtime = {};
 int g_backgroundMode = 0;
 
 const char* const kOpenNames[] = {"図面ファイル", "sfc / p21", "DWG", "DXF", "JWC", "JWW", "PDF", "すべてのファイル"};
-// "図面ファイル" lists the drawing formats; a PDF page is imported through its own entry.
-const char* const kOpenPatterns[] = {"*.tcf;*.DXF;*.JWC;*.DWG;*.SFC;*.P21;*.JWW",
+// "図面ファイル" lists every format the program opens as a drawing, PDF pages included.
+const char* const kOpenPatterns[] = {"*.tcf;*.DXF;*.JWC;*.DWG;*.SFC;*.P21;*.JWW;*.PDF",
                                      "*.SFC;*.P21", "*.DWG", "*.DXF", "*.JWC", "*.JWW", "*.PDF", "*.*"};
 
 }  // namespace

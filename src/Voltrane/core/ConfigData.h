@@ -287,7 +287,7 @@ struct ConfigDataRuntime {
     COLORREF buttonTextColor[20];  // entries 1, 6, 7 and 8 are published
     COLORREF buttonBackColor[20];  // entries 1, 4, 5, 6, 7 and 8 are published
     double keyCursorStep;
-    int mouseMoveCommand[2][4];    // gesture sets 1 and 2
+    int mouseMoveCommand[2][4];    // gesture sets 1 and 2, which the drawing views run
     int initialParameters[10];
     int panelButtonType;
     int textCutCount;              // texts cut to their buffers by the last apply

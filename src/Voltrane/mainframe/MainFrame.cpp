@@ -502,7 +502,11 @@ LRESULT CMainFrame::OnClose(UINT, WPARAM wParam, LPARAM lParam, BOOL& bHandled)
 {
     GetCadSystem().setup.iCmdPanelCurrPage[0] = m_cmdPanel1.CommandPanel().GetPanelType();
     GetCadSystem().setup.iCmdPanelCurrPage[1] = m_cmdPanel2.CommandPanel().GetPanelType();
-    SaveDockingLayout();
+    // A close that waited for a running command saved the layout when it was first asked for.
+    const bool retried = m_closeAwaitsCommand;
+    m_closeAwaitsCommand = false;
+    m_closeRetryPosted = false;
+    if (!retried) SaveDockingLayout();
     FinishFrameClose(wParam, lParam, bHandled);
     return 0;
 }
@@ -581,9 +585,12 @@ void CMainFrame::FinishFrameClose(WPARAM wParam, LPARAM lParam, BOOL& bHandled)
         else PanelCaptionSetting() &= ~pane.CaptionBit();
     }
     if (FrameIsPluginCommandRunning()) {
-        // Retried once the running command has ended.
+        // The close is retried once the command has ended (its end notice posts WM_CLOSE
+        // again). Posted at once, the retry would come back inside the command's own loop
+        // straight away, again and again, for as long as the command goes on.
+        m_closeAwaitsCommand = true;
+        m_awaitingCloseParams = {wParam, lParam};
         SendMessage(WM_CAD_CANCEL_COMMAND);
-        PostMessage(WM_CLOSE, wParam, lParam);
         bHandled = TRUE;
         return;
     }
@@ -693,6 +700,11 @@ LRESULT CMainFrame::OnCommandNotify(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
 {
     for (CPanelDockWindow* pane : {static_cast<CPanelDockWindow*>(&m_cmdPanel1), static_cast<CPanelDockWindow*>(&m_cmdPanel2)}) {
         if (pane->Panel() != nullptr) ::SendMessageA(pane->Panel(), WM_CAD_CMD_NOTIFY, wParam, lParam);
+    }
+    // The end of a command that runs inside the plug-in command (a view or service command)
+    // leaves the close waiting; the end of the plug-in command itself lets it go on, once.
+    if (lParam == 0 && m_closeAwaitsCommand && !m_closeRetryPosted && !FrameIsPluginCommandRunning()) {
+        m_closeRetryPosted = PostMessage(WM_CLOSE, m_awaitingCloseParams.wParam, m_awaitingCloseParams.lParam) != FALSE;
     }
     return 0;
 }

@@ -204,6 +204,14 @@ private:
     int m_showCommand = SW_SHOWNORMAL;
     int m_toolbarShown = 1;
     bool m_closingCommand = false;  // the [DESTROY] command of the start options runs
+    // A close asked for while a plug-in command ran waits for the command's end notice
+    // (WM_CAD_CMD_NOTIFY), which posts WM_CLOSE again with the parameters kept here.
+    bool m_closeAwaitsCommand = false;
+    bool m_closeRetryPosted = false;
+    struct {
+        WPARAM wParam;
+        LPARAM lParam;
+    } m_awaitingCloseParams = {0, 0};
     HMENU m_resourceMenu = nullptr;
 };
 

@@ -77,8 +77,8 @@ int GestureDirection(POINT press, POINT cursor)
 int GestureCommand(int set, int direction)
 {
     if (set < 1 || set > 2 || direction < 0 || direction > 3) return 0;
-    const int id = GetCadSystem().config.MOUSEMOVECMD[(set - 1) * 4 + direction];
-    return id >= 1000 && id <= 1339 ? id : 0;
+    // The commands the settings' apply step published, each already checked there.
+    return GetConfigDataRuntime().mouseMoveCommand[set - 1][direction];
 }
 
 RECT ViewInnerArea(HWND view)

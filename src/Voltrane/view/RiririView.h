@@ -41,7 +41,8 @@ ViewMouseState& GetViewMouseState();
 // The direction of a two-button gesture from the press point to the cursor (client points);
 // -1 while the cursor is within 10 pixels of the press.
 int GestureDirection(POINT press, POINT cursor);
-// The command of a gesture: set 1 or 2, direction 0..3; 0 for none.
+// The command of a gesture, as the settings' apply step published it (MOUSEMOVECMD): set 1 or
+// 2, direction 0..3; 0 for none.
 int GestureCommand(int set, int direction);
 
 // The view's inner area on the screen: its window rectangle less the border and scroll-bar

@@ -39,10 +39,37 @@ TEST(CadSystem, StartModeAndShowCommandByLinkMode)
     GetCadSystem().AdjustShowCommand(nullptr);  // a null pointer is ignored
 }
 
+// The object holds the settings records and the run-time values as constructed (nothing of a
+// file read yet), and it is the one the program's readers read: what one part stores in it is
+// what another reads from it.
 TEST(CadSystem, OneObjectForTheWholeProgram)
 {
-    EXPECT_EQ(&GetCadSystem(), &GetCadSystem());
-    EXPECT_EQ(GetCadSystem().initStatus, 0);
+    CCadSystem& system = GetCadSystem();
+    EXPECT_EQ(system.config.TIMESTEP, 170u);
+    EXPECT_EQ(system.config.MULTIBOOT, 1);
+    EXPECT_EQ(system.config.MOUSEMOVECMD[0], 1204);
+    EXPECT_EQ(system.maxCoordValue.section, "CONFIG");
+    EXPECT_EQ(system.maxCoordValue.key, "MAX_COORD_VALUE");
+    EXPECT_EQ(system.maxCoordValue.value, 1e100);
+    const struct {
+        const char* name;
+        int value;
+    } runTime[] = {
+        {"multiBoot", system.multiBoot},         {"keyCursorMode", system.keyCursorMode},
+        {"currentPage", system.currentPage},     {"currentLayer", system.currentLayer},
+        {"mdiMaximized", system.mdiMaximized},   {"lowResPanel", system.lowResPanel},
+        {"currentCommandId", system.currentCommandId}, {"initStatus", system.initStatus},
+    };
+    for (const auto& v : runTime) EXPECT_EQ(v.value, 0) << v.name;
+    EXPECT_EQ(system.appPanelWnd, nullptr);
+    EXPECT_EQ(system.hInstance, nullptr);
+
+    ColorRefEx& dialogBack = GetCadSystem().config.color.COLOR_DLG_BK;
+    const ColorRefEx saved = dialogBack;
+    dialogBack = ColorRefEx("#102030");
+    EXPECT_EQ(GetDialogBackColor(), RGB(0x10, 0x20, 0x30));
+    dialogBack = saved;
+    EXPECT_EQ(GetDialogBackColor(), RGB(0xFF, 0xFF, 0xB5));
 }
 
 TEST(CadSystem, ColourButtonEntriesByKind)

@@ -74,7 +74,7 @@ TEST(ConfigData, FilterStrings)
     file.OPEN_EXT0_N[3] = "";
     file.OPEN_EXT0_E[1] = "";
     ASSERT_TRUE(ConfigDataFile::BuildFilterString(filter, sizeof filter, file.OPEN_EXT0_N, file.OPEN_EXT0_E));
-    const char three[] = "図面ファイル\0*.tcf;*.DXF;*.JWC;*.DWG;*.SFC;*.P21;*.JWW\0sfc / p21\0\0DWG\0*.DWG\0";
+    const char three[] = "図面ファイル\0*.tcf;*.DXF;*.JWC;*.DWG;*.SFC;*.P21;*.JWW;*.PDF\0sfc / p21\0\0DWG\0*.DWG\0";
     EXPECT_EQ(std::memcmp(filter, three, sizeof three), 0);
 
     // Twenty long entries do not fit 260 bytes: whole pairs are left out, the end stays.

@@ -31,6 +31,7 @@ public:
     BOOL ProcessWindowMessage(HWND, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult,
                               DWORD) override
     {
+        if (uMsg == WM_CAD_CANCEL_COMMAND) ++cancels;
         if (uMsg != WM_CAD_RUN_COMMAND) return FALSE;
         Received r = {uMsg, wParam, lParam, {}};
         if (LOWORD(wParam) == 7001 && lParam != 0) r.text = reinterpret_cast<const char*>(lParam);
@@ -39,6 +40,7 @@ public:
         return TRUE;
     }
     std::vector<Received> received;
+    int cancels = 0;
 };
 
 std::vector<Received> g_services;
@@ -52,6 +54,8 @@ int RecordService(HWND, WPARAM wParam, LPARAM lParam)
     return 1;
 }
 HWND ActiveView() { return g_activeView; }
+int g_pluginCommandRunning = 0;
+int PluginCommandRunning() { return g_pluginCommandRunning; }
 const char* OptionKey() { return "/NUM"; }
 const char* OptionText() { return g_optionText; }
 int ReadConfig(const char* section, const char* key, char* out, int size)
@@ -95,6 +99,7 @@ protected:
         g_activeView = nullptr;
         g_refuseClose = 0;
         g_optionText = "";
+        g_pluginCommandRunning = 0;
         FrameServices& services = GetFrameServices();
         m_saved = services;
         services.executeServiceCommand = RecordService;
@@ -103,6 +108,7 @@ protected:
         services.bootOptionKey = OptionKey;
         services.bootOptionText = OptionText;
         services.readConfigText = ReadConfig;
+        services.isPluginCommandRunning = PluginCommandRunning;
         m_frame.SetHostServices(&m_host, &m_enabled);
         ASSERT_NE(m_frame.CreateEx(), nullptr);
     }
@@ -201,6 +207,62 @@ TEST_F(MainFrameUnit, TheClosingCommandOfTheStartOptionsRunsWithoutDrawings)
     ASSERT_EQ(m_host.received.size(), 1u);
     EXPECT_EQ(LOWORD(m_host.received[0].wParam), 7001);
     EXPECT_EQ(m_host.received[0].text, "/NUM/Save0");
+}
+
+namespace {
+
+// Whether a WM_CLOSE for the window waits in the queue.
+bool CloseQueued(HWND frame)
+{
+    MSG msg;
+    return PeekMessageA(&msg, frame, WM_CLOSE, WM_CLOSE, PM_NOREMOVE) != FALSE;
+}
+
+}  // namespace
+
+// A close while a plug-in command runs asks the command to end and waits for it without coming
+// back meanwhile: only the end of the plug-in command itself posts the close again, once.
+TEST_F(MainFrameUnit, ACloseWaitsForTheRunningCommandsEndWithoutRetryingMeanwhile)
+{
+    HWND frame = m_frame.m_hWnd;
+    GetFrameFlags().frameClosing = 0;  // a frame closed by an earlier test leaves it set
+    g_pluginCommandRunning = 1;
+    SendMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(frame));
+    EXPECT_EQ(m_host.cancels, 1);
+    EXPECT_FALSE(CloseQueued(frame)) << "the close came back before the command ended";
+    EXPECT_EQ(GetFrameFlags().frameClosing, 0);
+
+    // Asked again meanwhile: the command is asked again, the close still waits.
+    SendMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(m_host.cancels, 2);
+    EXPECT_FALSE(CloseQueued(frame));
+
+    const struct {
+        WPARAM id;
+        LPARAM phase;
+        int running;
+        bool closes;
+    } notices[] = {
+        {3005, 1, 1, false},  // a view command inside the plug-in command begins
+        {3005, 0, 1, false},  // and ends: the plug-in command still runs
+        {6000, 0, 0, true},   // the plug-in command has ended
+        {6000, 0, 0, false},  // a second notice posts no second close
+    };
+    MSG retried = {};
+    for (const auto& n : notices) {
+        g_pluginCommandRunning = n.running;
+        SendMessageA(frame, WM_CAD_CMD_NOTIFY, n.id, n.phase);
+        MSG msg;
+        const bool closes = PeekMessageA(&msg, frame, WM_CLOSE, WM_CLOSE, PM_REMOVE) != FALSE;
+        EXPECT_EQ(closes, n.closes) << n.id << " " << n.phase;
+        // Taken out of the queue, so that the next notice shows whether it posts one more.
+        if (closes) retried = msg;
+    }
+    ASSERT_EQ(retried.message, static_cast<UINT>(WM_CLOSE));
+    DispatchMessageA(&retried);
+    EXPECT_FALSE(IsWindow(frame));
+    EXPECT_EQ(m_host.cancels, 2);
 }
 
 // The window's place at close is what the next start restores: it reaches the window record of

@@ -1,9 +1,12 @@
 #include "GTest.h"
 
+#include <cstring>
+
 #include "DravikDb.h"
 #include "EngineRecords.h"
 #include "commands/InputEvent.h"
 #include "core/CadSystem.h"
+#include "core/ConfigData.h"
 #include "drawing/CadDatabase.h"
 #include "mainframe/FrameServices.h"
 #include "view/LoupeView.h"
@@ -502,6 +505,59 @@ TEST(ViewGesture, DirectionOnTheScreen)
         {{100, 100}, {89, 89}, 3},     // left and up
     };
     for (const GestureCase& c : cases) EXPECT_EQ(GestureDirection(c.press, c.cursor), c.direction);
+}
+
+// A two-button gesture runs the command that the settings' apply step published for its set (2
+// with Ctrl held) and direction: service commands go to the main window, the others to the view.
+TEST_F(ViewWindow, AGestureRunsTheCommandTheSettingsPublished)
+{
+    HWND main = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(main, nullptr);
+    const HWND savedMain = GetMainFrameWnd();
+    SetMainFrameWnd(main);
+    ConfigDataRuntime& published = GetConfigDataRuntime();
+    int (&commands)[2][4] = published.mouseMoveCommand;
+    int saved[2][4];
+    std::memcpy(saved, commands, sizeof saved);
+    // Most differ from the settings record's defaults, which the gestures do not read.
+    const int table[2][4] = {{1206, 1230, 1300, 0}, {1004, 1233, 1318, 1213}};
+    std::memcpy(commands, table, sizeof table);
+
+    const struct {
+        bool ctrl;
+        int direction;
+        UINT id;
+        bool toMain;
+    } cases[] = {
+        {false, 0, 1206, true}, {false, 2, 1300, true}, {true, 1, 1233, true},
+        {true, 3, 1213, true},  {true, 0, 1004, false},  {false, 3, 0, false},
+    };
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    for (const auto& c : cases) {
+        BYTE pressed[256];
+        std::memcpy(pressed, keys, sizeof pressed);
+        pressed[VK_CONTROL] = c.ctrl ? 0x80 : 0;
+        SetKeyboardState(pressed);
+        GetViewMouseState().gestureDirection = c.direction;
+        SendMessageA(window, WM_LBUTTONUP, 0, 0);
+        MSG msg = {};
+        const bool posted = PeekMessageA(&msg, c.toMain ? main : window, WM_COMMAND, WM_COMMAND, PM_REMOVE) != FALSE;
+        EXPECT_TRUE(posted) << c.ctrl << " " << c.direction;
+        if (posted) {
+            EXPECT_EQ(LOWORD(msg.wParam), c.id) << c.ctrl << " " << c.direction;
+        }
+        EXPECT_EQ(GetViewMouseState().gestureDirection, -1);
+        // A command posted to the other window would stand in the next case's way.
+        while (PeekMessageA(&msg, main, WM_COMMAND, WM_COMMAND, PM_REMOVE) ||
+               PeekMessageA(&msg, window, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+        }
+    }
+    SetKeyboardState(keys);
+    GetViewMouseState().leftPressFlag = 0;
+    std::memcpy(commands, saved, sizeof saved);
+    SetMainFrameWnd(savedMain);
+    DestroyWindow(main);
 }
 
 TEST(ViewEdgeZone, ZonesNearTheEdges)
