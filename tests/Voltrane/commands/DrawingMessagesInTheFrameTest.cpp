@@ -60,6 +60,17 @@ private:
     SettingsMessageHook m_previousHook = nullptr;
 };
 
+// "dwgin.ini" of the program's data folder for one case, removed afterwards.
+struct LinkLoadSetting {
+    explicit LinkLoadSetting(const char* value)
+    {
+        Dader_GetDataPath(7, path, "dwgin.ini", 1);
+        WritePrivateProfileStringA("TIFF", "LINKLOAD", value, path);
+    }
+    ~LinkLoadSetting() { DeleteFileA(path); }
+    char path[MAX_PATH] = {};
+};
+
 }  // namespace
 
 // A plug-in asking for a new window with its database gets the new drawing's database, marked
@@ -80,6 +91,58 @@ TEST_F(DrawingMessagesInTheFrame, NewWindowDatabaseIsTheNewDrawingsOrNone)
     EXPECT_EQ(ViewCount(), 2);
     EXPECT_EQ(GetViewBlock(made)->modified, 1);
     EXPECT_EQ(block->modified, 0);
+}
+
+// An open without a name answers 0 and says nothing; an open of a drawing file asks for a
+// redraw of the overview first, even when the view table has no room for it.
+TEST_F(DrawingMessagesInTheFrame, OpenWithoutANameIsSilentAndAnOpenAsksForARedraw)
+{
+    EXPECT_EQ(Open(""), 0);
+    EXPECT_TRUE(g_asked.empty()) << g_asked.front();
+    EXPECT_EQ(ViewCount(), 1);
+
+    block->modified = 1;  // not an untouched window: the open leaves it
+    FillViewTable();
+    GetFrameFlags().auxViewRefresh = 0;
+    EXPECT_EQ(Open("C:\\nowhere\\plan.tcf"), 0);
+    EXPECT_EQ(GetFrameFlags().auxViewRefresh, 1);
+    EmptyViewTable();
+}
+
+// A picture file answers 1 once handed on, whether the raster plug-in could read it or not (its
+// failure is shown, and the window made for it goes again); with a drawing of the same name
+// beside it the user is asked first, and "No" opens nothing and answers 0.
+TEST_F(DrawingMessagesInTheFrame, PictureFilesAnswerOneOnceHandedOn)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.Write("pic.tif", std::string("II*\0", 4)));
+    ASSERT_TRUE(folder.Write("pic.dwg", "drawing"));
+    ASSERT_TRUE(folder.Write("alone.tif", std::string("II*\0", 4)));
+    const struct {
+        const char* name;
+        const char* linkLoad;
+        int answer;
+        LRESULT result;
+        size_t questions;
+        size_t failures;  // the plug-in loader's boxes
+    } cases[] = {
+        {"alone.tif", "0", IDOK, 1, 0, 1},
+        {"pic.tif", "1", IDNO, 0, 1, 0},
+        {"pic.tif", "1", IDYES, 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.linkLoad + " " + std::to_string(c.answer));
+        LinkLoadSetting setting(c.linkLoad);
+        g_asked.clear();
+        g_answer = c.answer;
+        std::vector<ShownBox> failures;
+        ModalScript script({AnswerBox(nullptr, &failures), AnswerBox(nullptr, &failures)});
+        EXPECT_EQ(script.Run([&] { return static_cast<INT_PTR>(Open(folder.File(c.name))); }), c.result);
+        EXPECT_FALSE(script.TimedOut());
+        EXPECT_EQ(g_asked.size(), c.questions);
+        EXPECT_EQ(failures.size(), c.failures);
+        EXPECT_EQ(ViewCount(), 1) << "no window is left without its picture";
+    }
 }
 
 // The element services' switches answer 0, whether they changed or not.
