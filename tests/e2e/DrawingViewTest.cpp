@@ -531,10 +531,14 @@ TEST_F(DrawingViewTest, ViewLockMessagesAndTheNewWindowThatAnswersItsDatabase)
     HWND first = OpenDrawing();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(Send(frame, WM_CADDB_CAPTURE_VIEW), 1);
-    // A new window's database: 2539 answers it and marks the drawing modified.
+    // A new window's database: 2539 answers it, even while the captured view keeps the
+    // activation, and never the captured view's drawing.
+    const LRESULT captured = Send(frame, WM_CADDB_WINDOW_DB, 0, reinterpret_cast<LPARAM>(first));
+    ASSERT_NE(captured, 0);
     const LRESULT db = Send(frame, WM_CADDB_NEW_WINDOW_DB);
     EXPECT_NE(db, 0);
-    EXPECT_EQ(Send(frame, WM_CAD_ACTIVE_DB), db);
+    EXPECT_NE(db, captured) << "the captured view's drawing was handed out";
+    EXPECT_EQ(DrawingWindowCount(frame), 2);
     EXPECT_EQ(Send(frame, WM_CADDB_RELEASE_VIEW), 1);
 }
 

@@ -3,6 +3,7 @@
 // the settings allow, so that each sees only the windows it asked for.
 #include "GTest.h"
 
+#include <cstring>
 #include <memory>
 
 #include "DrawingWindowRecords.h"
@@ -75,9 +76,18 @@ protected:
 
 }  // namespace
 
+// OK keeps the drawing made for the dialog with the name given; the record the dialog wrote back
+// is the drawing's own, so everything it does not ask for (the dates, the engine's fields) stays.
 TEST_F(StartDialog, AStartWithoutADrawingOffersANewOneAndOkKeepsIt)
 {
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, 1803))) << "its \"開　く\" button";
+    HWND made = reinterpret_cast<HWND>(SendToProgram(frame, WM_CAD_ACTIVE_VIEW));
+    ASSERT_NE(made, nullptr) << "no drawing window behind the start dialog";
+    PDBINFO madeBlock{};
+    DbInfoRecord before{};
+    ASSERT_TRUE(ReadViewBlock(program.ProcessId(), made, &madeBlock));
+    ASSERT_TRUE(ReadDrawingInfo(program.ProcessId(), madeBlock, &before));
+    ASSERT_NE(before.created.year, 0) << "the new drawing has a creation date";
     SendMessageA(GetDlgItem(dialog, 1300), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("一階平面図"));
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
 
@@ -92,6 +102,18 @@ TEST_F(StartDialog, AStartWithoutADrawingOffersANewOneAndOkKeepsIt)
     ASSERT_TRUE(ReadViewBlock(program.ProcessId(), view, &block));
     ASSERT_TRUE(ReadDrawingInfo(program.ProcessId(), block, &info));
     EXPECT_STREQ("一階平面図", info.title);
+    EXPECT_EQ(view, made);
+    // The record before OK with the fields the dialog writes taken from after it: all the rest
+    // must be as it was.
+    DbInfoRecord expected = before;
+    std::memcpy(expected.title, info.title, sizeof expected.title);
+    std::memcpy(expected.author, info.author, sizeof expected.author);
+    std::memcpy(expected.remarks, info.remarks, sizeof expected.remarks);
+    expected.drawingWidth = info.drawingWidth, expected.drawingHeight = info.drawingHeight;
+    expected.paperWidthMm = info.paperWidthMm, expected.paperHeightMm = info.paperHeightMm;
+    expected.scale = info.scale, expected.paperCode = info.paperCode, expected.originMode = info.originMode;
+    EXPECT_EQ(info.created.year, before.created.year) << "the creation date went";
+    EXPECT_EQ(std::memcmp(&expected, &info, sizeof info), 0) << "more than the dialog's fields changed";
     EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
 }
 

@@ -75,9 +75,9 @@ LRESULT MessageOfElements(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& handled
     }
     case WM_CADDB_SET_FF_TAG_DATA: state.ffTagData = Ptr<void>(lParam); return 1;
     case WM_CAD_SET_APPEND_KEEP_FIELDS:
-        if (wParam != 0 && wParam != 1) return 0;
-        state.keepFields = static_cast<int>(wParam);
-        return 1;
+        // Plug-ins take 0 for an answer, whether the switch changed or not.
+        if (wParam == 0 || wParam == 1) state.keepFields = static_cast<int>(wParam);
+        return 0;
     case WM_CAD_HIGHLIGHT_ELEMENT: return HighlightElement(nullptr, Ptr<void>(lParam));
     case WM_CAD_CLEAR_ELEMENT_HIGHLIGHT:
         return ClearElementHighlight(GetElementServiceSite().ActiveView(), Ptr<void>(lParam));
@@ -97,7 +97,7 @@ LRESULT MessageOfElements(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& handled
     case WM_CADDB_COPY_MEMBERS: return ExplodeComposite(p);
     case WM_CAD_OPEN_DRAWING: return p ? OpenDrawingByName(p->text) : 0;
     case WM_CAD_CLOSE_DRAWING: return p ? CloseDrawingByName(p->text) : 0;
-    case WM_CAD_CLEAR_KEEP_CMD_ON_CLOSE: SetKeepCommandOnClose(0); return 1;
+    case WM_CAD_CLEAR_KEEP_CMD_ON_CLOSE: SetKeepCommandOnClose(0); return 0;
     default: handled = false; return 0;
     }
 }

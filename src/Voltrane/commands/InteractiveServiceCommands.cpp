@@ -164,6 +164,9 @@ int CServiceCommandSite::ImportElementAttributes(INT_PTR element)
     if (block == nullptr || block->engineDb == nullptr || element == 0) return 0;
     ElementRecord record{};
     if (ZUriReadElement(reinterpret_cast<void*>(element), 0, &record, block->engineDb) == nullptr) return 0;
+    // Lines to elliptic arcs carry the attributes the drawing takes; a group, a picture or any
+    // other element is never offered for the check or the confirmation.
+    if (record.type < kElementLine || record.type > kElementEllipticArc) return 0;
     int setLayer = 0;
     if (::ImportElementAttributes(&record, &setLayer) == 0) return 0;
     const double pageFactor = PageSizeFactor(block->engineDb, record.page);

@@ -313,10 +313,8 @@ int Dispatch(CServiceCommandSite& site, int id, LPARAM lParam, HWND window)
     case 1337: site.RunToolbarSettings(); return 0;
     case 1351: site.ToolPanelCommand(3516, 0); return 1;
     default:
-        if (IsInteractiveServiceCommand(id)) {
-            RunInteractiveServiceCommand(id, lParam);
-            return 1;
-        }
+        // Attribute get and element erase answer 0 on a view without a drawing block.
+        if (IsInteractiveServiceCommand(id)) return RunInteractiveServiceCommand(id, lParam);
         // An id without an entry is left to the frame. It is not handed to the view command
         // dispatcher, which hands every service id back here.
         return 0;

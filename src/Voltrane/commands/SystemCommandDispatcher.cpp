@@ -425,7 +425,10 @@ int CSystemCommandDispatcher::RunBuiltInCommand(HWND context, WPARAM wParam, LPA
         }
         return 1;
     case 4027: case 4051:
-        return RunDrawingFileCommand(context, id);
+        // The paste's own answer (0: the placing command it posts does the paste) is not the
+        // command's.
+        RunDrawingFileCommand(context, id);
+        return 1;
     case 4005:
         if (HWND frame = host.ActiveViewFrame()) PostMessageA(frame, WM_CLOSE, 0, 0);
         return 1;

@@ -72,7 +72,8 @@ void DeleteChosenFiles(HWND owner, const std::vector<std::string>& paths)
 bool PlaceChosenFile(HWND owner, const std::string& path)
 {
     WriteSystemLog(2, "System Cmd", "ファイルを開く ファイル名:%s", path.c_str());
-    if (LoadFileIntoPasteDb(owner, path.c_str(), nullptr, nullptr) != 1) return false;
+    LoadFileIntoPasteDb(owner, path.c_str(), nullptr, nullptr);
+    if (!PasteDbLoaded()) return false;
     HWND main = GetMainFrameWnd();
     UpdateWindow(main);
     PostMessageA(main, WM_COMMAND, kPlaceCommand, 0);

@@ -57,7 +57,8 @@ int PasteCopiedDrawing(HWND context)
         return 0;
     }
     SetOpenRequestFlag(1);
-    if (LoadFileIntoPasteDb(context, path.c_str(), nullptr, nullptr) == 1) {
+    LoadFileIntoPasteDb(context, path.c_str(), nullptr, nullptr);
+    if (PasteDbLoaded()) {
         HWND main = GetMainFrameWnd();
         UpdateWindow(main);
         PostMessageA(main, WM_COMMAND, kPastePlacementCommand, 0);

@@ -76,9 +76,7 @@ void DiscardDrawingWindow(HWND view)
         block->referenceMode = 0;
         if (auto* record = static_cast<EngineDbRecord*>(block->engineDb)) record->drawingBlock = nullptr;
     }
-    HWND frame = GetParent(view);
-    if (HWND client = GetMdiClientWnd()) SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(frame), 0);
-    else DestroyWindow(frame);
+    DiscardNewDrawingWindow(view);
 }
 
 // The engine load of the type into the window's database; 1 loaded, the flags word filled.
@@ -234,13 +232,13 @@ void FitRasterDrawingToPaper(HWND view, PDBINFO* block)
     if (HWND bar = GetStatusBarWnd()) UpdateWindow(bar);
 }
 
-int OpenRasterDrawing(HWND context, const char* path)
+void OpenRasterDrawing(HWND context, const char* path)
 {
     HWND view = CreateRovOdidov(context, 1, nullptr, nullptr);
     PDBINFO* block = GetViewBlock(view);
     if (block == nullptr) {
         if (view != nullptr) DiscardDrawingWindow(view);
-        return 0;
+        return;
     }
     char name[MAX_PATH] = {};
     WithExtension(path, ".tcf", name, sizeof name);
@@ -249,12 +247,9 @@ int OpenRasterDrawing(HWND context, const char* path)
     FitViewToPaper();
     if (StartPluginCommand(kRasterOpenCommand, path) == 0) {
         DiscardDrawingWindow(view);
-        ClearStatusText();
-        return 0;
+        return;
     }
     FitRasterDrawingToPaper(view, block);
-    ClearStatusText();
-    return 1;
 }
 
 // The open's switches. Close-untouched: an open first closes the drawing windows nobody has
@@ -291,16 +286,20 @@ int OpenPictureFile(HWND context, const char* path)
                 MB_YESNO | MB_ICONQUESTION) != IDYES)
             return 0;
         MarkPictureOpen();
-        // The import library's failure was shown; without the drawing there is nothing to lay the
-        // picture over.
+        // The import library's failure was shown. Without the drawing the picture would be laid
+        // over whatever drawing is active, which is not the user's to change.
         const int imported = RunCommandLibraryOnce(kDwgImportCommand, drawing);
         if (HWND bar = GetStatusBarWnd()) UpdateWindow(bar);
-        const int result = imported != 0 ? LoadLinkedTiffImage(drawing, 1) : 0;
+        if (imported != 0) LoadLinkedTiffImage(drawing, 1);
         ClearStatusText();
-        return result;
+        return 1;
     }
     MarkPictureOpen();
-    return OpenRasterDrawing(context, path);
+    // A picture the raster plug-in could not read was reported and its window taken back; the
+    // open answers 1 all the same.
+    OpenRasterDrawing(context, path);
+    ClearStatusText();
+    return 1;
 }
 
 }  // namespace
@@ -336,11 +335,13 @@ int ImportCommandOfType(int type)
 
 int OpenDrawingFile(HWND context, const char* path)
 {
+    // No name is no file to open, and nothing to tell the user about.
+    if (path == nullptr || path[0] == '\0') return 0;
     const int type = GetDrawingFileType(path);
     if (IsEngineFileType(type)) {
-        WriteSystemLog(2, "Open File", "%s", path != nullptr ? path : "");
+        WriteSystemLog(2, "Open File", "%s", path);
+        GetFrameFlags().auxViewRefresh = 1;
         if (Switches().closeUntouched == 1) CloseUntouchedViews();
-        if (path == nullptr || path[0] == '\0') return 0;
         if (IsViewTableFull()) {
             WriteSystemLogText(0, "Warning", "これ以上ウィンドウは開けません");
             return 0;
@@ -355,7 +356,7 @@ int OpenDrawingFile(HWND context, const char* path)
     if (type == kFileTypeTif) return OpenPictureFile(context, path);
     ClearStatusText();
     char text[400];
-    std::snprintf(text, sizeof text, "%s\nファイルは、図面と認識できません。", path != nullptr ? path : "");
+    std::snprintf(text, sizeof text, "%s\nファイルは、図面と認識できません。", path);
     Box(text, "ERROR", MB_OK | MB_ICONERROR);
     return 0;
 }

@@ -10,8 +10,9 @@
 #include <cstdint>
 
 // Opens the file in a new window, or activates the window that already shows it. 1 when a
-// window shows the file afterwards (or its import command ran); 0 when nothing was opened or
-// the window shows a damaged file.
+// window shows the file afterwards (or its import command ran, or a picture file was handed to
+// the raster plug-in); 0 for an empty path, when nothing was opened or the window shows a
+// damaged file.
 int OpenDrawingFile(HWND context, const char* path);
 
 // Whether an open of an engine file first closes the drawing windows nobody has used (no name,

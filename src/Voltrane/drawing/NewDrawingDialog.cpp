@@ -537,6 +537,10 @@ int RunStartDrawingCommand(HWND context, WPARAM wParam)
     record.drawingHeight = record.paperHeightMm / record.scale;
     HWND view = CreateDrawingFromRecord(context, record);
     if (view == nullptr) return 1;
+    // The dialog edits the new drawing's own record, as the engine keeps it: OK writes the whole
+    // record back, and one built from zero would take the drawing's dates and the engine's own
+    // fields with it.
+    ZUriGetDBInfo(&record, GetViewBlock(view)->engineDb);
     HWND frame = GetParent(view);
     INT_PTR result;
     do {

@@ -218,7 +218,8 @@ int CreatePageFromRecord(HWND owner, const PageDialogRecord& r)
         auto loadedLayers = std::make_unique<LayerInfoBlock>();
         std::memset(loadedInfo.get(), 0, sizeof *loadedInfo);
         std::memset(loadedLayers.get(), 0, sizeof *loadedLayers);
-        if (!LoadFileIntoPasteDb(owner, r.fileName, loadedInfo.get(), loadedLayers.get())) return 0;
+        LoadFileIntoPasteDb(owner, r.fileName, loadedInfo.get(), loadedLayers.get());
+        if (!PasteDbLoaded()) return 0;
         if (!AddPage(r.page, r.parent)) return 0;
         auto page = std::make_unique<EnginePageRecord>();
         ZUriGetPage(r.page, page.get(), db);

@@ -90,7 +90,7 @@ int LoadDrawingByType(const char* path, int type, HWND owner, void* info, void* 
 
 int LoadFileIntoPasteDb(HWND owner, const char* path, void* info, void* layers)
 {
-    if (!CreatePasteDb()) return 0;
+    if (!CreatePasteDb()) return 1;
     const int type = GetDrawingFileType(path);
     int loaded = 0;
     if (IsEngineFileType(type)) {
@@ -100,8 +100,8 @@ int LoadFileIntoPasteDb(HWND owner, const char* path, void* info, void* layers)
     } else {
         ShowSettingsMessage(owner, "図面ファイルが識別できません", "ERROR", MB_OK | MB_ICONERROR);
     }
-    if (loaded != 1) return 0;
-    MarkEverything();
-    g_pasteValid = 1;
+    if (loaded == 1) MarkEverything();
     return 1;
 }
+
+int PasteDbLoaded() { return g_pasteMark != nullptr ? 1 : 0; }

@@ -16,5 +16,8 @@ void FreePasteDb();
 // info (4223 bytes) and layers (19844 bytes) receive the drawing's information when given.
 int LoadDrawingByType(const char* path, int type, HWND owner, void* info, void* layers);
 // Empties the paste database and loads the file by its type, engine formats or import
-// plug-ins; marks every element. 1 loaded, 0 not.
+// plug-ins; marks every element. Answers 1 whatever happened (a failure was shown): whether
+// the file loaded is PasteDbLoaded().
 int LoadFileIntoPasteDb(HWND owner, const char* path, void* info, void* layers);
+// 1 while the paste database holds a loaded drawing with its elements marked.
+int PasteDbLoaded();

@@ -99,12 +99,12 @@ HWND CreateRovOdidov(HWND, int noTitle, const RECT* rectA, const RECT* rectB)
     return view;
 }
 
-int OpenEmptyDrawingWindow(HWND mainWindow)
+HWND MakeEmptyDrawingWindow(HWND mainWindow)
 {
     HWND view = CreateRovOdidov(mainWindow, 0, nullptr, nullptr);
     if (view == nullptr) {
         WriteSystemLogText(0, "Error", "これ以上ウィンドウを開けません");
-        return 1;
+        return nullptr;
     }
     FitViewToPaper();
     PDBINFO* block = GetViewBlock(view);
@@ -114,15 +114,75 @@ int OpenEmptyDrawingWindow(HWND mainWindow)
         ZUriGetDBInfo(&info, block->engineDb);
         if (info.originMode != 0) block->mode1 = block->mode2 = block->mode0;
     }
+    return view;
+}
+
+void DiscardNewDrawingWindow(HWND view)
+{
+    if (view == nullptr) return;
+    // Out of the table first, the later views closing up: a dead handle left there would end
+    // every walk over the views and take a slot for good.
+    HWND kept[kViewTableSize] = {};
+    int count = 0;
+    for (int slot = 0; slot < kViewTableSize; ++slot) {
+        HWND v = GetViewInSlot(slot);
+        if (v != nullptr && v != view) kept[count++] = v;
+    }
+    ClearViewTable();
+    for (int i = 0; i < count; ++i) AddViewToTable(kept[i]);
+    if (IsWindow(view)) {
+        SetWindowLongPtrA(view, 0, 0);
+        HWND frame = GetParent(view);
+        if (HWND client = GetMdiClientWnd()) SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(frame), 0);
+        else DestroyWindow(frame);
+    }
+    NotifyToolPanelDrawingChanged();
+}
+
+int OpenEmptyDrawingWindow(HWND mainWindow)
+{
+    MakeEmptyDrawingWindow(mainWindow);
     return 1;
 }
 
 namespace {
 
+// The kinds of further view: command 4025, and the service commands 1203 and 1213.
+enum class FurtherView { Split, VariantA, VariantB };
+
+// The captions of a further view (null when none was made) and of its source: with a file name
+// or a title through the drawing's own caption, otherwise the untitled text of the source frame
+// with the view numbers.
+void CaptionFurtherViews(HWND view, HWND sourceView, const PDBINFO& source, int number)
+{
+    DbInfoRecord& info = ScratchInfo();
+    std::memset(&info, 0, sizeof info);
+    ZUriGetDBInfo(&info, source.engineDb);
+    if (source.fileName[0] != '\0' || info.title[0] != '\0') {
+        if (view != nullptr) UpdateViewTitle(view, source.engineDb, number);
+        UpdateViewTitle(sourceView, source.engineDb, source.viewNumber);
+        return;
+    }
+    char caption[300] = {};
+    GetWindowTextA(GetParent(sourceView), caption, sizeof caption);
+    const char* untitled = GetMessageText(5100);
+    const char* at = std::strstr(caption, untitled);
+    const int untitledNumber = at ? std::atoi(at + std::strlen(untitled)) : 0;
+    char text[300];
+    for (HWND target : {view, sourceView}) {
+        if (target == nullptr) continue;
+        const int shown = target == view ? number : source.viewNumber;
+        if (untitledNumber == 0) std::snprintf(text, sizeof text, "%s : %d", untitled, shown);
+        else std::snprintf(text, sizeof text, "%s%d : %d", untitled, untitledNumber, shown);
+        SetWindowTextA(GetParent(target), text);
+    }
+}
+
 // The further view shared by command 4025 and the service commands 1203 and 1213: a new window
 // on the source view's database (never a copy of its record), captioned, fitted to the paper;
-// the new view, or null.
-HWND MakeFurtherView(HWND mainWindow, HWND active, HWND* sourceOut)
+// the new view, or null. Variant B goes on without a new window: the source is captioned, the
+// active view fitted and its element count shown.
+HWND MakeFurtherView(HWND mainWindow, HWND active, FurtherView kind, HWND* sourceOut)
 {
     HWND sourceView = FindViewByFileName(nullptr, active);
     *sourceOut = sourceView;
@@ -130,39 +190,28 @@ HWND MakeFurtherView(HWND mainWindow, HWND active, HWND* sourceOut)
     if (source == nullptr || source->engineDb == nullptr) return nullptr;
 
     HWND view = CreateRovOdidov(mainWindow, 1, nullptr, nullptr);
-    if (view == nullptr) return nullptr;
-    auto* frame = static_cast<CRiririFrame*>(WinKit::CWindowImplRoot::FromHandle(GetParent(view)));
-    PDBINFO* block = GetViewBlock(view);
-    if (frame == nullptr || block == nullptr) return nullptr;
-    // The new window shares the source's database: its own empty one goes first, so that no
-    // database is left without an owner.
-    frame->Database().Free();
-    const int number = source->viewNumber + 1;
-    std::memcpy(block, source, sizeof(PDBINFO));
-    block->viewNumber = number;
-    block->severalViews = 1;
-    source->severalViews = 1;
-
-    DbInfoRecord& info = ScratchInfo();
-    std::memset(&info, 0, sizeof info);
-    ZUriGetDBInfo(&info, block->engineDb);
-    if (source->fileName[0] != '\0' || info.title[0] != '\0') {
-        UpdateViewTitle(view, block->engineDb, number);
-        UpdateViewTitle(sourceView, source->engineDb, source->viewNumber);
-    } else {
-        char caption[300] = {};
-        GetWindowTextA(GetParent(sourceView), caption, sizeof caption);
-        const char* untitled = GetMessageText(5100);
-        const char* at = std::strstr(caption, untitled);
-        const int untitledNumber = at ? std::atoi(at + std::strlen(untitled)) : 0;
-        char text[300];
-        for (int pass = 0; pass < 2; ++pass) {
-            const int shown = pass == 0 ? number : source->viewNumber;
-            if (untitledNumber == 0) std::snprintf(text, sizeof text, "%s : %d", untitled, shown);
-            else std::snprintf(text, sizeof text, "%s%d : %d", untitled, untitledNumber, shown);
-            SetWindowTextA(GetParent(pass == 0 ? view : sourceView), text);
-        }
+    PDBINFO* block = nullptr;
+    if (view != nullptr) {
+        auto* frame = static_cast<CRiririFrame*>(WinKit::CWindowImplRoot::FromHandle(GetParent(view)));
+        block = GetViewBlock(view);
+        if (frame == nullptr || block == nullptr) return nullptr;
+        // The new window shares the source's database: its own empty one goes first, so that no
+        // database is left without an owner.
+        frame->Database().Free();
+    } else if (kind != FurtherView::VariantB) {
+        return nullptr;
     }
+    const int number = source->viewNumber + 1;
+    // Variant B captions the new window while its block is still its own: without the source's
+    // file name and reference mark.
+    if (kind == FurtherView::VariantB) CaptionFurtherViews(view, sourceView, *source, number);
+    if (block != nullptr) {
+        std::memcpy(block, source, sizeof(PDBINFO));
+        block->viewNumber = number;
+        block->severalViews = 1;
+        source->severalViews = 1;
+    }
+    if (kind != FurtherView::VariantB) CaptionFurtherViews(view, sourceView, *source, number);
     FitViewToPaper();
     if (HWND bar = GetStatusBarWnd()) SendMessageA(bar, WM_USER, 5, GetViewElementCount(view));
     return view;
@@ -182,7 +231,7 @@ int OpenFurtherDrawingView(HWND mainWindow)
     VyLayerSplit(0);
     if (IsViewLocked()) return 0;
     HWND sourceView = nullptr;
-    HWND view = MakeFurtherView(mainWindow, active, &sourceView);
+    HWND view = MakeFurtherView(mainWindow, active, FurtherView::Split, &sourceView);
     if (view == nullptr) return 0;
 
     HWND client = GetMdiClientWnd();
@@ -207,7 +256,8 @@ int OpenFurtherDrawingViewVariant(HWND mainWindow, char variant)
     HWND active = GetActiveView();
     if (active == nullptr || IsViewLocked()) return 0;
     HWND sourceView = nullptr;
-    HWND view = MakeFurtherView(mainWindow, active, &sourceView);
+    HWND view = MakeFurtherView(mainWindow, active, variant == 'B' ? FurtherView::VariantB : FurtherView::VariantA,
+                                &sourceView);
     if (view == nullptr) return 0;
     if (variant == 'A') {
         if (PDBINFO* block = GetViewBlock(view)) block->pageLayout = 0;

@@ -13,10 +13,18 @@ int IsCreatingDrawingWindow();
 // could not be made. noTitle 1 leaves the frame's caption alone; the window takes rectB, else
 // rectA, else the MDI client's client area.
 HWND CreateRovOdidov(HWND window, int noTitle, const RECT* rectA, const RECT* rectB);
-// Message 2424: an empty drawing window fitted to its paper; 1.
+// An empty drawing window fitted to its paper: its view window, or null when none was made
+// (the failure is logged).
+HWND MakeEmptyDrawingWindow(HWND mainWindow);
+// Takes a window that CreateRovOdidov made back before it was used: out of the view table and
+// destroyed, with no save question and no running command ended.
+void DiscardNewDrawingWindow(HWND view);
+// Message 2424: an empty drawing window fitted to its paper; 1, made or not.
 int OpenEmptyDrawingWindow(HWND mainWindow);
 // Command 4025: a further view of the active drawing beside the active one; 1 when made.
 int OpenFurtherDrawingView(HWND mainWindow);
-// Service commands 1203 (variant 'A': the new view's page layout off) and 1213 ('B'): the same
-// further view without a minimum frame size and without rearranging the frames; 1 when made.
+// Service commands 1203 (variant 'A': the new view's page layout off) and 1213 ('B': the new
+// window captioned without the file name and the reference mark, and, when no window could be
+// made, the source captioned, the view fitted and its element count shown all the same): the
+// same further view without a minimum frame size and without rearranging the frames; 1 when made.
 int OpenFurtherDrawingViewVariant(HWND mainWindow, char variant);

@@ -67,9 +67,10 @@ BOOL CDrawingHostMessages::ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM, LP
         lResult = OpenEmptyDrawingWindow(hWnd);
         return TRUE;
     case WM_CADDB_NEW_WINDOW_DB: {
-        OpenEmptyDrawingWindow(hWnd);
-        HWND view = GetActiveView();
-        lResult = SetDrawingModified(view) ? reinterpret_cast<LRESULT>(GetViewDb(view)) : 0;
+        // Only the window made here answers: when none was made, the active view is the user's
+        // drawing, which the plug-in would otherwise fill in place of an empty one.
+        HWND view = MakeEmptyDrawingWindow(hWnd);
+        lResult = view != nullptr && SetDrawingModified(view) ? reinterpret_cast<LRESULT>(GetViewDb(view)) : 0;
         return TRUE;
     }
     case WM_CADDB_CAPTURE_VIEW:

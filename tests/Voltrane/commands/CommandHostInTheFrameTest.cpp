@@ -5,6 +5,9 @@
 
 #include "../view/DrawingInMainFrame.h"
 
+#include "../../Engine/EngineFixture.h"
+#include "DravikDb.h"
+
 #include <string>
 #include <vector>
 
@@ -16,6 +19,8 @@
 #include "commands/CommandRunState.h"
 #include "commands/RecentCommands.h"
 #include "commands/SystemCommandDispatcher.h"
+#include "core/ProgramPaths.h"
+#include "drawing/PasteDatabase.h"
 #include "mainframe/DefinitionLines.h"
 
 namespace {
@@ -111,6 +116,36 @@ TEST_F(CommandHostInTheFrame, AReferenceDrawingRefusesUnlistedCommandsInABoxOfTh
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(FrameCaption(), "/C:Echo");
     block->referenceMode = 0;
+}
+
+// The paste answers 1, as built-in commands do: with the copy the copy command left it loads the
+// copy and hands it to the placing command; without one it tells the user so.
+TEST_F(CommandHostInTheFrame, PasteAnswersOneWithOrWithoutACopyToPaste)
+{
+    const std::string copy = ExpandPathMacros("%USER_LOCAL_APPDATA%$CopyPaste", false);
+    for (const char* extension : {".tcf", ".otcf"}) DeleteFileA((copy + extension).c_str());
+    std::vector<ShownBox> boxes;
+    EXPECT_EQ(Run(4051, &boxes), 1);
+    ASSERT_EQ(boxes.size(), 1u) << "nothing to paste was not told";
+    EXPECT_EQ(boxes[0].caption, "確認");
+    EXPECT_EQ(boxes[0].text, "貼り付ける図形が選択されていません。「コピー選択」を実行してください。");
+
+    {
+        TestDb drawing;
+        const ElementRecord line = MakeLine(0, 0, 10, 10);
+        ASSERT_NE(ZUriAppendElement(&line, drawing.db()), nullptr);
+        uint32_t flags = 0;
+        ASSERT_EQ(ZUriSaveFileOfCWX((copy + ".tcf").c_str(), drawing.db(), &flags), 1);
+    }
+    boxes.clear();
+    EXPECT_EQ(Run(4051, &boxes), 1);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+    EXPECT_EQ(PasteDbLoaded(), 1);
+    MSG msg;
+    EXPECT_TRUE(PeekMessageA(&msg, GetMainFrameWnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE)) << "no placing command";
+    EXPECT_EQ(LOWORD(msg.wParam), 7002);
+    FreePasteDb();
+    DeleteFileA((copy + ".tcf").c_str());
 }
 
 // A damaged command catalogue is reported by the program's host in a warning box of its own.

@@ -188,15 +188,21 @@ TEST_F(ElementServiceTest, BuffersThatCannotHoldTheAnswerAreRefused)
 
 namespace {
 
+// Both switches answer 0, changed or not: plug-ins see that answer.
 TEST_F(ElementServiceTest, KeepFieldsAndKeepCommandSwitches)
 {
     SetKeepCommandOnClose(1);
-    EXPECT_EQ(Send(WM_CAD_CLEAR_KEEP_CMD_ON_CLOSE, 0, 0), 1);
+    EXPECT_EQ(Send(WM_CAD_CLEAR_KEEP_CMD_ON_CLOSE, 0, 0), 0);
     EXPECT_EQ(IsKeepCommandOnClose(), 0);
-    EXPECT_EQ(Send(WM_CAD_SET_APPEND_KEEP_FIELDS, 1, 0), 1);
-    EXPECT_EQ(GetElementServiceState().keepFields, 1);
-    EXPECT_EQ(Send(WM_CAD_SET_APPEND_KEEP_FIELDS, 0, 0), 1);
-    EXPECT_EQ(GetElementServiceState().keepFields, 0);
+    const struct {
+        WPARAM value;
+        int keepFields;  // afterwards, starting from 0
+    } cases[] = {{1, 1}, {0, 0}, {2, 0}, {static_cast<WPARAM>(-1), 0}};
+    for (const auto& c : cases) {
+        GetElementServiceState().keepFields = 0;
+        EXPECT_EQ(Send(WM_CAD_SET_APPEND_KEEP_FIELDS, c.value, 0), 0) << c.value;
+        EXPECT_EQ(GetElementServiceState().keepFields, c.keepFields) << c.value;
+    }
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_P(FlattenTest, AppendPutsTheElementIntoThePlaneUnlessFieldsAreKept)
     }
     EXPECT_EQ(At(record, all.front()), 7.5) << "the caller's record stays as given";
 
-    EXPECT_EQ(Send(WM_CAD_SET_APPEND_KEEP_FIELDS, 1, 0), 1);
+    EXPECT_EQ(Send(WM_CAD_SET_APPEND_KEEP_FIELDS, 1, 0), 0);
     void* kept = reinterpret_cast<void*>(Send(WM_CADDB_APPEND_ELEMENT, 0, p));
     ASSERT_NE(kept, nullptr);
     ZUriReadElement(kept, 0, &stored, drawing.db());

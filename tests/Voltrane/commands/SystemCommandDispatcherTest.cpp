@@ -419,8 +419,7 @@ TEST_F(DispatcherTest, BuiltInCommandsBeginAndFinishAsTheirRowSays)
         host.lines.clear();
         host.activeView = c.activeView;
         host.language = c.language;
-        // The paste answers 0: the placing command it posts does the paste.
-        EXPECT_EQ(Run(c.id), c.id == 4051 ? 0 : 1);
+        EXPECT_EQ(Run(c.id), 1);
         const int start = host.Find("Notify 1000 " + std::to_string(c.id) + " main");
         const int end = host.Find("Notify 1001 " + std::to_string(c.id) + " main");
         ASSERT_GE(start, 0);

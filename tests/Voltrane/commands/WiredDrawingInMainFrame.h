@@ -43,6 +43,19 @@ protected:
         for (HWND v = WalkStart(); v != nullptr; v = GetNextView(v)) ++count;
         return count;
     }
+    // Fills the view table up, as if 255 more drawings were open, with handles of no window: a
+    // generation no window of this process has, so that no lookup takes one for a real window.
+    static void FillViewTable()
+    {
+        for (UINT_PTR i = 1; CountTableViews() < kViewTableSize; ++i)
+            ASSERT_EQ(AddViewToTable(reinterpret_cast<HWND>(0x7FFF0000u | (0x20u + 2u * i))), 1);
+    }
+    // Takes the handles of FillViewTable out again.
+    void EmptyViewTable()
+    {
+        ClearViewTable();
+        AddViewToTable(window);
+    }
     // Writes a drawing file holding one line; true when it was written.
     static bool WriteOneLineDrawing(const std::string& path)
     {

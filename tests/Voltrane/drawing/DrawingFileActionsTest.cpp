@@ -72,7 +72,9 @@ TEST(DrawingFileActions, AReadOnlyFileAmongThreeIsReportedAndTheOthersAreDeleted
                            "ファイルの削除が終了しました。"}));
 }
 
-TEST(PasteDatabase, LoadsAnswerWhetherTheFileWasLoaded)
+// A load into the paste database answers 1 whatever happened; what was loaded is marked, and a
+// failure is told to the user.
+TEST(PasteDatabase, LoadsAnswerOneAndMarkWhatTheyLoaded)
 {
     TempFolder folder;
     ASSERT_TRUE(WriteDrawingFile(folder.File("good.tcf"), 3));
@@ -80,25 +82,26 @@ TEST(PasteDatabase, LoadsAnswerWhetherTheFileWasLoaded)
     ASSERT_TRUE(folder.Write("notes.txt", "text"));
     const struct {
         const char* name;
-        int answer;
-        const char* message;  // null: none
+        const char* message;  // null: none, the file loaded
     } cases[] = {
-        {"good.tcf", 1, nullptr},
-        {"empty.tcf", 0, "図面ファイルの読み込みに失敗しました"},
-        {"missing.tcf", 0, "図面ファイルの読み込みに失敗しました"},
-        {"notes.txt", 0, "図面ファイルが識別できません"},
-        {"picture.tif", 0, "図面ファイルが識別できません"},
+        {"good.tcf", nullptr},
+        {"empty.tcf", "図面ファイルの読み込みに失敗しました"},
+        {"missing.tcf", "図面ファイルの読み込みに失敗しました"},
+        {"notes.txt", "図面ファイルが識別できません"},
+        {"picture.tif", "図面ファイルが識別できません"},
     };
     RecordedMessages messages;
     for (const auto& c : cases) {
         g_shown.clear();
-        EXPECT_EQ(LoadFileIntoPasteDb(nullptr, folder.File(c.name).c_str(), nullptr, nullptr), c.answer) << c.name;
+        EXPECT_EQ(LoadFileIntoPasteDb(nullptr, folder.File(c.name).c_str(), nullptr, nullptr), 1) << c.name;
         if (c.message == nullptr) {
             EXPECT_TRUE(g_shown.empty()) << c.name;
+            EXPECT_EQ(PasteDbLoaded(), 1) << c.name;
             EXPECT_EQ(ZUriGetMarkNum(GetPasteMark()), 3) << "every element of the loaded drawing is marked";
         } else {
             ASSERT_FALSE(g_shown.empty()) << c.name << ": a failed load said nothing";
             EXPECT_EQ(g_shown.back(), c.message) << c.name;
+            EXPECT_EQ(PasteDbLoaded(), 0) << c.name;
             EXPECT_EQ(GetPasteMark(), nullptr) << c.name << ": nothing to place";
         }
     }
