@@ -243,8 +243,10 @@ int PdfTextState::WriteTextElement(const std::string& text)
     if (widthMode == 1) {
         w = fontSize * glyphWidth;
     } else if (widthMode == 2) {
+        // A Type 3 font's height is its em, whatever the glyphs of this string: taken from their
+        // widths, a paragraph's lines came in at as many heights as they had widest letters.
         w = fontSize * glyphWidth;
-        h = (std::fabs(r) > 1e-8) ? w / r : fontSize;
+        h = fontSize * (font ? font->em : 1.0);
     }
 
     PdfTextAttributes attributes;
