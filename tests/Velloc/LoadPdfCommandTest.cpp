@@ -202,7 +202,8 @@ TEST(LoadPdfCommand, AFormBombEndsWithTheImportsErrorMessage)
 }
 
 // A paragraph as TeX sets it, read by the plug-in's own entry into an engine database: every text
-// of the Type 3 font is as high as the Type 1 letter between them, all set at one size.
+// of the Type 3 font is as high as the Type 1 letter between them, all set at one size; and the
+// text after a string moves on by the character spacing of each of its characters.
 TEST(LoadPdfCommand, TextsKeepTheirSizeAndPlaceInTheDrawing)
 {
     StartCmdExFn start = LoadVellocStartCmdEx();
@@ -211,6 +212,10 @@ TEST(LoadPdfCommand, TextsKeepTheirSizeAndPlaceInTheDrawing)
     PdfFixture paragraph(595.2756, 841.8898);
     AddTexParagraph(paragraph);
     ASSERT_TRUE(folder.Write("paragraph.pdf", paragraph.Bytes()));
+    PdfFixture spaced(595.2756, 841.8898);
+    spaced.AddResource("Font", "F1", spaced.AddSimpleFont("Type1", "Arial"));
+    spaced.SetContent("BT /F1 12 Tf 100 700 Td 2 Tc (AB) Tj (C) Tj ET BT /F1 12 Tf 100 700 Td 0 Tc (AB) Tj (C) Tj ET");
+    ASSERT_TRUE(folder.Write("spaced.pdf", spaced.Bytes()));
 
     auto textsOf = [&](const char* name) {
         std::vector<TextRecord> texts;
@@ -232,4 +237,11 @@ TEST(LoadPdfCommand, TextsKeepTheirSizeAndPlaceInTheDrawing)
     const std::vector<TextRecord> lines = textsOf("paragraph.pdf");
     ASSERT_EQ(10u, lines.size());
     for (const TextRecord& text : lines) EXPECT_NEAR(lines[4].height, text.height, 1e-9) << text.text;
+
+    // The same two strings with 2 points of character spacing and without: "C" lands 4 points
+    // (two characters' spacing) further on.
+    const std::vector<TextRecord> strings = textsOf("spaced.pdf");
+    ASSERT_EQ(4u, strings.size());
+    const double unitsPerPoint = strings[0].height / 12;
+    EXPECT_NEAR(4 * unitsPerPoint, strings[1].x - strings[3].x, 1e-6);
 }

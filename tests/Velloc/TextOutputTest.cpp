@@ -245,6 +245,30 @@ TEST(TextOutput, TheLinesOfAType3ParagraphKeepTheirFontsHeight)
     for (const RecordedElement& text : texts) EXPECT_NEAR(9.9626, text.charHeight, 1e-9) << text.text;
 }
 
+TEST(TextOutput, TextAfterAStringLandsAfterItsSpacings)
+{
+    struct Case { const char* font; const char* content; double secondX; };
+    // One character advances 12 (no measure: b = 1) times the horizontal scaling; every
+    // character is followed by Tc, every blank by Tw as well, both scaled; -120 moves 1.44 more.
+    const Case cases[] = {
+        {"Type1", "2 Tc [(AB) -120 (C)] TJ", 100 + 24 + 2 * 2 + 1.44},
+        {"Type1", "3 Tc 50 Tz [(ABC) -120 (D)] TJ", 100 + 18 + 3 * 3 * 0.5 + 0.72},
+        {"Type1", "2 Tc (AB) Tj (C) Tj", 100 + 24 + 2 * 2},
+        {"Type1", "5 Tw (A B) Tj (C) Tj", 100 + 36 + 5},
+        {"Type1", "5 Tw 50 Tz 1 Tc (A B) Tj (C) Tj", 100 + 18 + (3 * 1 + 5) * 0.5},
+        {"90ms-RKSJ-H", "5 Tw (A B) Tj (C) Tj", 100 + 36 + 5},  // the blank is a one-byte code there too
+    };
+    for (const Case& c : cases) {
+        TextRun run;
+        if (std::string(c.font) == "Type1") run.Simple();
+        else run.Type0(c.font);
+        ASSERT_EQ(0, run.Go(std::string("BT /F1 12 Tf 100 700 Td ") + c.content + " ET"));
+        const auto texts = run.Texts();
+        ASSERT_EQ(2u, texts.size()) << c.content;
+        EXPECT_NEAR(c.secondX - 297.5, texts[1].x1, 1e-9) << c.font << ": " << c.content;
+    }
+}
+
 TEST(TextOutput, AFontGivenDirectlyInTheResourcesShowsItsText)
 {
     TextRun run;
