@@ -4,11 +4,16 @@
 // question marks among their characters. With --texts it also writes every text element (its
 // place and drawn width in PDF points from the page's lower left corner, its height and its
 // text in UTF-8) for scripts/pdf-import-samples, which compares them with the page's own glyphs;
-// with --lines, every line element's ends in the same units.
-//   PdfSampleImport.exe [--runs N] [--texts OUT.tsv] [--lines OUT.tsv] FILE.pdf ...
+// with --lines, every line element's ends in the same units; with --export, the drawing of the
+// first run is saved again as PDF by the export's writer, as "PDF保存" does, into that folder
+// under the file's own name (scripts/pdf-sample-roundtrip compares its words with the source's).
+//   PdfSampleImport.exe [--runs N] [--texts OUT.tsv] [--lines OUT.tsv] [--export FOLDER] FILE.pdf ...
 
 #include "BenchmarkSupport.h"
+#include "CadPdf/CadPdfOut.h"
+#include "CadPdf/ExportMessages.h"
 #include "CadPdf/LoadPdf.h"
+#include "Dravik.h"
 #include "DravikDb.h"
 #include "EngineRecords.h"
 #include "QmCadDocument.h"
@@ -130,6 +135,27 @@ void TakeCensus(EngineDbRecord& db, double unitFactor, const std::string& file, 
     }
 }
 
+// The export's message boxes as lines on standard error: a batch run has nobody to answer them.
+class PrintedMessages : public ExportMessages
+{
+public:
+    void Show(const char* text, const char*, UINT) override { std::fprintf(stderr, "export message: %s\n", text); }
+};
+
+// FOLDER/NAME of the source file: 0 when the writer wrote it.
+int ExportAgain(EngineDbRecord& record, const std::string& folder, const std::string& file)
+{
+    const size_t slash = file.find_last_of("/\\");
+    const std::string path = folder + "/" + (slash == std::string::npos ? file : file.substr(slash + 1));
+    QmCadDocument document(nullptr);
+    document.database = &record;
+    PrintedMessages messages;
+    CadPdfOut writer(&document, &messages);
+    const int result = writer.Export(path.c_str());
+    std::printf("%s: exported to %s, result %d\n", file.c_str(), path.c_str(), result);
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -138,16 +164,25 @@ int main(int argc, char** argv)
     int runs = 5;
     FILE* texts = nullptr;
     FILE* lines = nullptr;
+    std::string exportFolder;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--texts") == 0 && i + 1 < argc) texts = std::fopen(argv[++i], "w");
         else if (std::strcmp(argv[i], "--lines") == 0 && i + 1 < argc) lines = std::fopen(argv[++i], "w");
+        else if (std::strcmp(argv[i], "--export") == 0 && i + 1 < argc) exportFolder = argv[++i];
         else files.push_back(argv[i]);
     }
     if (files.empty()) {
-        std::fprintf(stderr, "usage: PdfSampleImport [--runs N] [--texts OUT.tsv] [--lines OUT.tsv] FILE.pdf ...\n");
+        std::fprintf(stderr, "usage: PdfSampleImport [--runs N] [--texts OUT.tsv] [--lines OUT.tsv] [--export FOLDER] "
+                             "FILE.pdf ...\n");
         return 2;
+    }
+    if (!exportFolder.empty()) {
+        // Export settings of this run's own, as the export benchmark keeps them.
+        char product[64];
+        std::snprintf(product, sizeof product, "VellocSampleImport%lu", GetCurrentProcessId());
+        QmCadApi_SetAppProductName(product);
     }
     int failures = 0;
     for (const std::string& file : files) {
@@ -168,6 +203,7 @@ int main(int argc, char** argv)
                 const double unitFactor = 1.0 / (document.GetDrawingScale() * 72.0 / 25.4);
                 TakeCensus(record, unitFactor, file, texts, lines, census);
                 census.byType[0] = ZUriGetElmNum(&record);
+                if (!exportFolder.empty() && result >= 0 && ExportAgain(record, exportFolder, file) != 0) ++failures;
             }
             ZUriDeleteDB(&record);
         }

@@ -3,6 +3,7 @@
 #include "CadPdf/LoadPdf.h"
 #include "Dravik.h"
 #include "DravikDb.h"
+#include "EngineRecords.h"
 #include "PdfFixture.h"
 #include "PdfImportFakes.h"
 #include "MessageBoxAnswerer.h"
@@ -10,6 +11,8 @@
 #include "TestOwnerWindow.h"
 
 #include <climits>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -196,4 +199,49 @@ TEST(LoadPdfCommand, AFormBombEndsWithTheImportsErrorMessage)
     EXPECT_EQ(1, answer.Count());
     EXPECT_EQ("図面情報に異常があるため読み込めませんでした。", answer.LastText());
     EXPECT_EQ(0, ZUriGetElmNum(&db.record));  // the line after the bomb is never reached
+}
+
+// A paragraph as TeX sets it, read by the plug-in's own entry into an engine database: every text
+// of the Type 3 font is as high as the Type 1 letter between them, all set at one size; and the
+// text after a string moves on by the character spacing of each of its characters.
+TEST(LoadPdfCommand, TextsKeepTheirSizeAndPlaceInTheDrawing)
+{
+    StartCmdExFn start = LoadVellocStartCmdEx();
+    ASSERT_NE(nullptr, start);
+    TempFolder folder;
+    PdfFixture paragraph(595.2756, 841.8898);
+    AddTexParagraph(paragraph);
+    ASSERT_TRUE(folder.Write("paragraph.pdf", paragraph.Bytes()));
+    PdfFixture spaced(595.2756, 841.8898);
+    spaced.AddResource("Font", "F1", spaced.AddSimpleFont("Type1", "Arial"));
+    spaced.SetContent("BT /F1 12 Tf 100 700 Td 2 Tc (AB) Tj (C) Tj ET BT /F1 12 Tf 100 700 Td 0 Tc (AB) Tj (C) Tj ET");
+    ASSERT_TRUE(folder.Write("spaced.pdf", spaced.Bytes()));
+
+    auto textsOf = [&](const char* name) {
+        std::vector<TextRecord> texts;
+        TestDatabase db;
+        MessageBoxAnswerer answer;
+        EXPECT_EQ(1, start(nullptr, (folder.File(name) + " /c:PDF読込").c_str(), &db.record)) << name;  // its one page
+        uint8_t record[238];
+        for (void* element = ZUriReadElement(nullptr, 0, record, &db.record); element != nullptr;
+             element = ZUriReadElement(element, 1, record, &db.record)) {
+            TextRecord text;
+            std::memcpy(&text, record, sizeof text);
+            uint16_t type;
+            std::memcpy(&type, record, sizeof type);
+            if (type == kElementText) texts.push_back(text);
+        }
+        return texts;
+    };
+
+    const std::vector<TextRecord> lines = textsOf("paragraph.pdf");
+    ASSERT_EQ(10u, lines.size());
+    for (const TextRecord& text : lines) EXPECT_NEAR(lines[4].height, text.height, 1e-9) << text.text;
+
+    // The same two strings with 2 points of character spacing and without: "C" lands 4 points
+    // (two characters' spacing) further on.
+    const std::vector<TextRecord> strings = textsOf("spaced.pdf");
+    ASSERT_EQ(4u, strings.size());
+    const double unitsPerPoint = strings[0].height / 12;
+    EXPECT_NEAR(4 * unitsPerPoint, strings[1].x - strings[3].x, 1e-6);
 }

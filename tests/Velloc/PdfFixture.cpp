@@ -78,6 +78,24 @@ PdfObject* PdfFixture::AddType0Font(const char* baseFont, const char* encoding, 
     return font;
 }
 
+PdfObject* PdfFixture::AddType3Font(double scale, int firstChar, const std::vector<double>& widths)
+{
+    PdfObject* font = AddSimpleFont("Type3", "");
+    PdfDictionary& d = font->GetDictionary();
+    PdfArray matrix, widthArray;
+    for (double v : {scale, 0.0, 0.0, scale, 0.0, 0.0}) matrix.push_back(PdfObject(v));
+    d.AddKey(PdfName("FontMatrix"), matrix);
+    for (double w : widths) widthArray.push_back(PdfObject(w));
+    d.AddKey(PdfName("Widths"), widthArray);
+    d.AddKey(PdfName("FirstChar"), PdfObject(static_cast<pdf_int64>(firstChar)));
+    d.AddKey(PdfName("LastChar"), PdfObject(static_cast<pdf_int64>(firstChar + static_cast<int>(widths.size()) - 1)));
+    PdfObject* procs = AddObject();
+    procs->GetDictionary().AddKey(PdfName("a"), AddStream("0 0 m 1 1 l S")->Reference());
+    d.AddKey(PdfName("CharProcs"), procs->Reference());
+    return font;
+}
+
+
 PdfObject* PdfFixture::AddOcg(const std::string& nameBytes)
 {
     PdfObject* ocg = AddObject();
@@ -135,4 +153,25 @@ std::string FormBombPdf(const std::string& content, int fanOut)
     pdf.AddResource("XObject", "X3", x3);
     pdf.SetContent("/X3 Do 0 0 m 1 0 l S");
     return pdf.Bytes();
+}
+
+void AddTexParagraph(PdfFixture& pdf)
+{
+    // Bitmap glyphs of 83 pixels to the em: most letters half an em wide, "N" three quarters,
+    // "m" five sixths, the comma a quarter.
+    std::vector<double> widths(static_cast<size_t>('z' - ',' + 1), 41.5);
+    widths[static_cast<size_t>('N' - ',')] = 62.3;
+    widths[static_cast<size_t>('m' - ',')] = 69.2;
+    widths[0] = 23.1;
+    pdf.AddResource("Font", "F29", pdf.AddType3Font(0.01204, ',', widths));
+    PdfObject* letters = pdf.AddSimpleFont("Type1", "KADJVO+CMMI10");
+    PdfArray letterWidths;
+    letterWidths.push_back(PdfObject(584.0));  // "T"
+    letters->GetDictionary().AddKey(PdfName("Widths"), letterWidths);
+    letters->GetDictionary().AddKey(PdfName("FirstChar"), PdfObject(static_cast<pdf_int64>('T')));
+    letters->GetDictionary().AddKey(PdfName("LastChar"), PdfObject(static_cast<pdf_int64>('T')));
+    pdf.AddResource("Font", "F23", letters);
+    pdf.SetContent("BT /F29 9.9626 Tf 63.78 700 Td [(Note)-292(that)-293(the)-292(timer)]TJ "
+                   "/F23 9.9626 Tf 0 -11.955 Td [(T)]TJ /F29 9.9626 Tf 8.301 0 Td [(and)-333(coils)]TJ "
+                   "/F29 9.9626 Tf 41.556 0 Td [(,)]TJ -49.857 -11.956 Td [(and)-558(on)]TJ ET");
 }

@@ -8,6 +8,7 @@
 #include <podofo/doc/PdfPage.h>
 
 #include <string>
+#include <vector>
 
 class PdfFixture
 {
@@ -33,6 +34,9 @@ public:
     // A Type0 font with /Encoding encoding and a descendant CIDFont of that subtype.
     PoDoFo::PdfObject* AddType0Font(const char* baseFont, const char* encoding,
                                     const char* descendantSubtype = "CIDFontType2");
+    // A Type 3 font with the FontMatrix (scale 0 0 scale 0 0), /Widths from firstChar on (so
+    // consistent with /FirstChar and /LastChar) and one glyph procedure.
+    PoDoFo::PdfObject* AddType3Font(double scale, int firstChar, const std::vector<double>& widths);
     // An optional content group with a /Name given as bytes or as a UTF-16 text string.
     PoDoFo::PdfObject* AddOcg(const std::string& nameBytes);
     // A Form XObject with that content.
@@ -45,6 +49,11 @@ public:
 
 // A PDF text string: UTF-16BE with its byte-order mark.
 std::string Utf16TextString(const std::u16string& text);
+
+// Fonts F29 and F23 and the content of a paragraph as TeX sets it: lines of a Type 3 font of
+// bitmap glyphs (F29), a Type 1 letter (F23) switched in by Tf inside the same text object, lines
+// moved by Td, TJ with kerning numbers; every string at 9.9626 points.
+void AddTexParagraph(PdfFixture& pdf);
 
 // A page that paints the Form X3, which paints X2 fanOut times, which paints X1 (of that
 // content) fanOut times, and then draws one line of its own.

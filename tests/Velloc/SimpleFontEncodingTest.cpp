@@ -123,8 +123,34 @@ TEST(GlyphNames, NamesGiveTheirText)
         {"alpha.sc", u"\u03b1"}, {"Delta", u"\u0394"}, {"uni0041", u"A"}, {"uni30423044", u"\u3042\u3044"},
         {"u1F600", u"\U0001F600"}, {"arrowright", u"\u2192"}, {"g123", u""}, {"uni00", u""}, {"", u""},
         {"a_unknown", u""}, {".notdef", u""},
+        // The whole glyph list, with the Greek letters code page 932 has for the increment, ohm
+        // and micro signs, and ligatures spelt out.
+        {"Omega", u"\u03a9"}, {"mu", u"\u03bc"}, {"uni2206", u"\u0394"}, {"afii10017", u"\u0410"},
+        {"zcaron", u"\u017e"}, {"Asmall", u"A"}, {"sixoldstyle", u"6"}, {"ff", u"ff"}, {"union", u"\u222a"},
+        // TeX fonts' names beyond the list; "uni" names the list's reading would take laxly.
+        {"visiblespace", u"\u2423"}, {"Rfractur", u"\u211c"}, {"unionsq", u"\u2294"}, {"uni12G4", u""},
+        {"uniD800", u""}, {"uni0041extra", u""},
     };
     for (const Case& c : cases) EXPECT_EQ(c.text, UnicodeOfGlyphName(c.name)) << c.name;
+}
+
+TEST(GlyphNames, TheStandardEncodingsNameTheirCodes)
+{
+    struct Case { SimpleBaseEncoding encoding; int code; std::u16string text; };
+    const Case cases[] = {
+        {SimpleBaseEncoding::Standard, 0x27, u"\u2019"}, {SimpleBaseEncoding::Standard, 0x60, u"\u2018"},
+        {SimpleBaseEncoding::Standard, 0xAE, u"fi"}, {SimpleBaseEncoding::Standard, 0x80, u""},
+        {SimpleBaseEncoding::WinAnsi, 0x80, u"\u20ac"}, {SimpleBaseEncoding::WinAnsi, 0xE9, u"\u00e9"},
+        {SimpleBaseEncoding::MacRoman, 0x8E, u"\u00e9"}, {SimpleBaseEncoding::MacRoman, 0xC6, u"\u0394"},
+        {SimpleBaseEncoding::MacRoman, 0xB5, u"\u03bc"}, {SimpleBaseEncoding::MacRoman, 0x41, u"A"},
+        {SimpleBaseEncoding::MacExpert, 0x36, u"6"}, {SimpleBaseEncoding::MacExpert, 0x61, u"A"},
+        {SimpleBaseEncoding::Symbol, 0x61, u"\u03b1"}, {SimpleBaseEncoding::ZapfDingbats, 0x6C, u"\u25cf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.text, UnicodeOfGlyphName(BaseEncodingGlyphName(c.encoding, c.code)))
+            << static_cast<int>(c.encoding) << " " << c.code;
+    EXPECT_EQ("", BaseEncodingGlyphName(SimpleBaseEncoding::Standard, 256));
+    EXPECT_EQ("", BaseEncodingGlyphName(SimpleBaseEncoding::Standard, -1));
 }
 
 TEST(FontProgramEncoding, TheBuiltInEncodingOfACffProgram)
@@ -159,7 +185,9 @@ TEST(FontProgramEncoding, TheBuiltInEncodingOfAType1Program)
 TEST(SimpleFontText, CodesAreReadThroughTheFontsEncoding)
 {
     struct Case { const char* what; int font; const char* toUnicode; const char* shown; std::string text; };
-    // font: 1 CFF program, 2 Type 1 program, 3 /Differences without a program, 4 WinAnsi.
+    // font: 1 CFF program, 2 Type 1 program, 3 /Differences without a program, 4 WinAnsi,
+    // 5 MacRoman, 6 MacExpert, 7 StandardEncoding, 8 the Symbol font without /Encoding, 9 an
+    // unknown name among /Differences over MacRoman.
     const Case cases[] = {
         {"built-in CFF encoding", 1, nullptr, "<5c620c7b>", "\\bfi{"},
         {"a Greek letter", 1, nullptr, "<41>", "Γ"},
@@ -172,6 +200,13 @@ TEST(SimpleFontText, CodesAreReadThroughTheFontsEncoding)
         // Code page 932 has the minus sign under the code point of the full-width hyphen-minus.
         {"the minus sign", 3, nullptr, "<43>", "－"},
         {"WinAnsi", 4, nullptr, "<93616294>", "“ab”"},
+        // Code page 932 has the Greek letters for the increment and micro signs; an accented
+        // letter it lacks keeps its letter.
+        {"MacRoman", 5, nullptr, "<41a1b1b9c6b5d2d38e>", "A°±πΔμ“”e"},
+        {"MacExpert old-style figures and small capitals", 6, nullptr, "<31326162>", "12AB"},
+        {"StandardEncoding quotes", 7, nullptr, "<6027>", "‘’"},
+        {"Symbol", 8, nullptr, "<61626c57>", "αβλΩ"},
+        {"an unknown difference keeps its base", 9, nullptr, "<41a1>", "A°"},
     };
     for (const Case& c : cases) {
         EmbeddedFontRun run;
@@ -189,6 +224,19 @@ TEST(SimpleFontText, CodesAreReadThroughTheFontsEncoding)
             run.font->GetDictionary().AddKey(PdfName("Encoding"), encoding);
         }
         if (c.font == 4) run.font->GetDictionary().AddKey(PdfName("Encoding"), PdfName("WinAnsiEncoding"));
+        if (c.font == 5) run.font->GetDictionary().AddKey(PdfName("Encoding"), PdfName("MacRomanEncoding"));
+        if (c.font == 6) run.font->GetDictionary().AddKey(PdfName("Encoding"), PdfName("MacExpertEncoding"));
+        if (c.font == 7) run.font->GetDictionary().AddKey(PdfName("Encoding"), PdfName("StandardEncoding"));
+        if (c.font == 8) run.font->GetDictionary().AddKey(PdfName("BaseFont"), PdfName("Symbol"));
+        if (c.font == 9) {
+            PdfDictionary encoding;
+            PdfArray differences;
+            differences.push_back(PdfObject(static_cast<pdf_int64>(0xA1)));
+            differences.push_back(PdfName("g123"));
+            encoding.AddKey(PdfName("BaseEncoding"), PdfName("MacRomanEncoding"));
+            encoding.AddKey(PdfName("Differences"), differences);
+            run.font->GetDictionary().AddKey(PdfName("Encoding"), encoding);
+        }
         if (c.toUnicode != nullptr) {
             PdfObject* map = run.pdf.AddStream(std::string("/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) "
                                                            "/Supplement 0 >> def\n1 beginbfchar\n") +
@@ -205,7 +253,7 @@ TEST(PdfCodePage932, CharactersCodePage932NamesByOtherCodePointsKeepTheirForm)
     const Case cases[] = {
         {u"\u2212", "\x81\x7c"}, {u"\u301C", "\x81\x60"}, {u"\u2016", "\x81\x61"}, {u"\u00A2", "\x81\x91"},
         {u"\u00A3", "\x81\x92"}, {u"\u00AC", "\x81\xca"}, {u"a\u2212b", "a\x81\x7c" "b"}, {u"\u2200", "\x81\xcd"},
-        {u"\u2135", "?"},
+        {u"\u2206", "\x83\xa2"}, {u"\u2126", "\x83\xb6"}, {u"\u00b5", "\x83\xca"}, {u"\u2135", "?"},
     };
     PdfCodePage932 codePage;
     for (const Case& c : cases) EXPECT_EQ(c.sjis, codePage.FromUtf16(c.text)) << static_cast<int>(c.text[0]);

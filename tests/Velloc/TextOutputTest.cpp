@@ -207,28 +207,66 @@ TEST(TextOutput, CidWidthsSizeTextsOfOneOrTwoCharacters)
 
 TEST(TextOutput, Type3FontsAreSizedByTheirWidths)
 {
-    TextRun run;
-    run.Simple("Type3", "");
-    PdfDictionary& d = run.font->GetDictionary();
-    PdfArray widths, matrix;
-    widths.push_back(PdfObject(static_cast<pdf_int64>(500)));
-    widths.push_back(PdfObject(static_cast<pdf_int64>(250)));
-    d.AddKey(PdfName("Widths"), widths);
-    d.AddKey(PdfName("FirstChar"), PdfObject(static_cast<pdf_int64>(65)));
-    d.AddKey(PdfName("LastChar"), PdfObject(static_cast<pdf_int64>(66)));
-    for (double v : {0.001, 0.0, 0.0, 0.001, 0.0, 0.0}) matrix.push_back(PdfObject(v));
-    d.AddKey(PdfName("FontMatrix"), matrix);
-    PdfObject* proc = run.pdf.AddStream("0 0 m 1 1 l S");
-    PdfObject* procs = run.pdf.AddObject();
-    procs->GetDictionary().AddKey(PdfName("a"), proc->Reference());
-    d.AddKey(PdfName("CharProcs"), procs->Reference());
-    ASSERT_EQ(0, run.Go("BT /F1 10 Tf (AB) Tj ET"));
-    const auto texts = run.Texts();
-    ASSERT_EQ(1u, texts.size());
-    EXPECT_EQ("ＭＳ ゴシック", texts[0].font);  // "MS Gothic" stands in for a missing /BaseFont
-    EXPECT_NEAR(5, texts[0].charWidth, 1e-9);   // 10 x 0.001 x 500
-    EXPECT_NEAR(5, texts[0].charHeight, 1e-9);  // width mode 2: w / Tz
-    EXPECT_TRUE(run.document.Of('L').empty());  // glyph procedures are not drawn
+    struct Case { double scale; const char* content; double width; double height; };
+    // The widths are 500 for "A" and 250 for "B". In thousandths of an em (FontMatrix 0.001) the
+    // character width is that of the widest glyph shown, the height the font size whatever the
+    // glyphs. In pixels (the identity FontMatrix, a bitmap font shown at size 1 by a matrix of
+    // 0.01) the em is twice the middle width: 1000 pixels.
+    const Case cases[] = {
+        {0.001, "BT /F1 10 Tf (AB) Tj ET", 5, 10},
+        {0.001, "BT /F1 10 Tf (B) Tj ET", 2.5, 10},
+        {1.0, "BT /F1 1 Tf 0.01 0 0 0.01 0 0 Tm (AB) Tj ET", 5, 10},
+        {1.0, "BT /F1 1 Tf 0.01 0 0 0.01 0 0 Tm (B) Tj ET", 2.5, 10},
+    };
+    for (const Case& c : cases) {
+        TextRun run;
+        run.font = run.pdf.AddType3Font(c.scale, 65, {500, 250});
+        run.pdf.AddResource("Font", "F1", run.font);
+        ASSERT_EQ(0, run.Go(c.content));
+        const auto texts = run.Texts();
+        ASSERT_EQ(1u, texts.size()) << c.content;
+        EXPECT_EQ("ＭＳ ゴシック", texts[0].font);  // "MS Gothic" stands in for a missing /BaseFont
+        EXPECT_NEAR(c.width, texts[0].charWidth, 1e-9) << c.content;
+        EXPECT_NEAR(c.height, texts[0].charHeight, 1e-9) << c.content;
+        EXPECT_TRUE(run.document.Of('L').empty());  // glyph procedures are not drawn
+    }
+}
+TEST(TextOutput, TheLinesOfAType3ParagraphKeepTheirFontsHeight)
+{
+    ImportRun run;
+    PdfFixture pdf{595, 842};
+    AddTexParagraph(pdf);
+    ASSERT_EQ(0, run.Open(pdf.Bytes()));
+    ASSERT_EQ(0, run.Convert());
+    const auto texts = run.document.Of('T');
+    ASSERT_EQ(10u, texts.size());
+    // Whatever letters a string holds and whichever font came between, each text is as high as
+    // its font size, the letter of the Type 1 font beside them included.
+    for (const RecordedElement& text : texts) EXPECT_NEAR(9.9626, text.charHeight, 1e-9) << text.text;
+}
+
+TEST(TextOutput, TextAfterAStringLandsAfterItsSpacings)
+{
+    struct Case { const char* font; const char* content; double secondX; };
+    // One character advances 12 (no measure: b = 1) times the horizontal scaling; every
+    // character is followed by Tc, every blank by Tw as well, both scaled; -120 moves 1.44 more.
+    const Case cases[] = {
+        {"Type1", "2 Tc [(AB) -120 (C)] TJ", 100 + 24 + 2 * 2 + 1.44},
+        {"Type1", "3 Tc 50 Tz [(ABC) -120 (D)] TJ", 100 + 18 + 3 * 3 * 0.5 + 0.72},
+        {"Type1", "2 Tc (AB) Tj (C) Tj", 100 + 24 + 2 * 2},
+        {"Type1", "5 Tw (A B) Tj (C) Tj", 100 + 36 + 5},
+        {"Type1", "5 Tw 50 Tz 1 Tc (A B) Tj (C) Tj", 100 + 18 + (3 * 1 + 5) * 0.5},
+        {"90ms-RKSJ-H", "5 Tw (A B) Tj (C) Tj", 100 + 36 + 5},  // the blank is a one-byte code there too
+    };
+    for (const Case& c : cases) {
+        TextRun run;
+        if (std::string(c.font) == "Type1") run.Simple();
+        else run.Type0(c.font);
+        ASSERT_EQ(0, run.Go(std::string("BT /F1 12 Tf 100 700 Td ") + c.content + " ET"));
+        const auto texts = run.Texts();
+        ASSERT_EQ(2u, texts.size()) << c.content;
+        EXPECT_NEAR(c.secondX - 297.5, texts[1].x1, 1e-9) << c.font << ": " << c.content;
+    }
 }
 
 TEST(TextOutput, AFontGivenDirectlyInTheResourcesShowsItsText)

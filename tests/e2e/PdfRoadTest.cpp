@@ -5,6 +5,7 @@
 
 #include <hpdf.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -515,5 +516,106 @@ TEST(PdfRoad, APageReadFromTheMenuIsShownAndSavedBesideItsSource)
     ASSERT_EQ(3u, paints.size()) << trace.output.substr(0, 3000);
     for (const std::string& paint : paints) EXPECT_NE(std::string::npos, paint.find("color=\"0 0 0\"")) << paint;
     std::remove(copy.c_str());
+    EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
+}
+
+namespace {
+
+// A PDF of numbered objects (the first the catalogue) with its cross-reference table.
+std::string PdfOfObjects(const std::vector<std::string>& objects)
+{
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char entry[24];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        pdf += entry;
+    }
+    return pdf + "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+}
+
+std::string StreamObject(const std::string& data)
+{
+    return "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+// An A4 page with a paragraph as TeX sets it: lines of a Type 3 font of bitmap glyphs (83 pixels to
+// the em; most letters half an em wide, "N" three quarters, "m" five sixths, the comma a quarter),
+// a Type 1 letter switched in by Tf inside the same text object, lines moved by Td, TJ with
+// kerning numbers; every string at 9.9626 points.
+std::string Type3ParagraphPdf()
+{
+    std::string widths;
+    for (int code = ','; code <= 'z'; ++code)
+        widths += code == 'N' ? "62.3 " : code == 'm' ? "69.2 " : code == ',' ? "23.1 " : "41.5 ";
+    const std::string content =
+        "BT /F29 9.9626 Tf 63.78 700 Td [(Note)-292(that)-293(the)-292(timer)]TJ "
+        "/F23 9.9626 Tf 0 -11.955 Td [(T)]TJ /F29 9.9626 Tf 8.301 0 Td [(and)-333(coils)]TJ "
+        "/F29 9.9626 Tf 41.556 0 Td [(,)]TJ -49.857 -11.956 Td [(and)-558(on)]TJ ET";
+    return PdfOfObjects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.276 841.89] "
+        "/Resources << /Font << /F29 4 0 R /F23 5 0 R >> >> /Contents 7 0 R >>",
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 -21 83 62] /FontMatrix [0.01204 0 0 0.01204 0 0] "
+        "/CharProcs 6 0 R /Encoding << /Type /Encoding /Differences [0 /g0] >> /FirstChar 44 /LastChar 122 "
+        "/Widths [" + widths + "] /Resources << >> >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /CMMI10 /FirstChar 84 /LastChar 84 /Widths [584] >>",
+        "<< /g0 8 0 R >>",
+        StreamObject(content),
+        StreamObject("41.5 0 0 0 41 62 d1 0 0 41 62 re f"),
+    });
+}
+
+}  // namespace
+
+// A paragraph of a bitmap font read from the menu and saved again as PDF from the menu: every
+// text of it is written at the size the source set it in, as the Type 1 letter among them is.
+TEST(PdfRoad, AParagraphReadFromTheMenuIsSavedAtItsSize)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.Write("paragraph.pdf", Type3ParagraphPdf()));
+    CatalogueSwap catalogue{kCatalogue};
+    ASSERT_TRUE(catalogue.Written());
+    ProgramProcess program;
+    HWND frame = StartWithEmptyDrawing(program);
+    ASSERT_NE(frame, nullptr);
+    HWND view = ImportFromTheMenu(program, frame, folder.File("paragraph.pdf"));
+    ASSERT_NE(view, nullptr) << "no drawing came of the import; shown: " << ShownWindows(program);
+
+    PostMessageA(frame, WM_COMMAND, kSavePdf, 0);
+    HWND save = WaitForDialog(program, "ファイルの保存");
+    ASSERT_NE(save, nullptr) << "no save dialog";
+    const std::string bytes = SaveUnderName(save, folder.File("again.pdf"), folder, "again.pdf");
+    ASSERT_FALSE(bytes.empty()) << "no PDF written";
+    const std::string copy = UnixCopy(bytes, "again.pdf");
+    const ToolResult trace = RunTool("mutool trace '" + copy + "'");
+    std::remove(copy.c_str());
+    // Each span's em: the upward column of its text matrix, through the page's transform.
+    std::vector<double> sizes;
+    std::istringstream lines(trace.output);
+    double transformD = 1;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t transform = line.find("transform=\"");
+        if (line.find("<fill_text") != std::string::npos && transform != std::string::npos) {
+            double a, b, c, d;
+            if (std::sscanf(line.c_str() + transform + 11, "%lf %lf %lf %lf", &a, &b, &c, &d) == 4)
+                transformD = std::hypot(c, d);
+        }
+        const size_t trm = line.find("trm=\"");
+        if (line.find("<span") == std::string::npos || trm == std::string::npos) continue;
+        double a, b, c, d;
+        if (std::sscanf(line.c_str() + trm + 5, "%lf %lf %lf %lf", &a, &b, &c, &d) == 4)
+            sizes.push_back(std::hypot(c, d) * transformD);
+    }
+    ASSERT_GE(sizes.size(), 10u) << trace.output.substr(0, 3000);
+    for (double size : sizes) EXPECT_NEAR(9.9626, size, 0.01);
     EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
 }

@@ -128,6 +128,21 @@ void ReadDescendantFont(CadPdfFont& font, const PdfObject* cidFont, const PdfVec
 
 }  // namespace
 
+double Type3EmOf(const CadPdfFont& font)
+{
+    std::vector<double> widths;
+    for (double w : font.widths) {
+        const double inTextSpace = std::fabs(w * font.fontMatrix[0]);
+        if (inTextSpace > 0 && std::isfinite(inTextSpace)) widths.push_back(inTextSpace);
+    }
+    if (widths.empty()) return 1.0;
+    std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
+    const double median = widths[widths.size() / 2];
+    // Letters of any font are between a tenth of an em and a few ems wide.
+    if (median >= 0.1 && median <= 4) return 1.0;
+    return 2 * median;
+}
+
 int AttachCMap(CadPdfFont& font, const std::string& name, PdfImportServices& services)
 {
     if (font.cmapEncoding) return 0;
@@ -201,6 +216,7 @@ int LoadFont(const std::string& resourceName, const PdfObject* fontObject, const
             }
         }
     }
+    if (font.subtype == "Type3") font.em = Type3EmOf(font);
     if (font.cmapEncoding) font.cmapEncoding->widths = widths;
     if (!font.cmapEncoding && font.subtype != "Type0") font.codeText = ReadSimpleFontCodes(fontObject, objects, budget);
     if (font.baseFont.empty()) font.baseFont = "MS Gothic";

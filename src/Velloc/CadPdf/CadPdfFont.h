@@ -32,11 +32,20 @@ struct CadPdfFont
     std::string encodingName;            // CMap in use; a last "V" marks vertical writing
     double fontMatrix[6] = {0.001, 0, 0, 0.001, 0, 0};
     std::string subtype;                 // "Type0", "Type1", "TrueType", "Type3", ...
+    // The size of an em in text space units: 1 but for a Type 3 font whose FontMatrix makes its
+    // glyph space something else than thousandths of an em (see Type3EmOf).
+    double em = 1.0;
     // A simple font's codes by its encoding (null: its bytes are taken as they are).
     std::shared_ptr<const SimpleFontCodes> codeText;
 
     bool IsVertical() const { return !encodingName.empty() && encodingName.back() == 'V'; }
 };
+
+// The em of a Type 3 font in text space units, from its glyph widths through its FontMatrix: a
+// font's text space unit is its em when its widths are the size of characters (the fonts of TeX,
+// drawing and office programs alike); a font drawn in other units (pixels of a bitmap font with
+// the identity FontMatrix) is taken to have characters half an em wide, as is typical.
+double Type3EmOf(const CadPdfFont& font);
 
 // Reads a font dictionary into the text state's font list: 0 after the font was added, -1 when
 // fontObject is no dictionary. Its streams (ToUnicode, glyph procedures) count against the

@@ -171,7 +171,7 @@ bool ReadCffBuiltInEncoding(const std::string& data, std::vector<std::string>& n
 
     if (top.encoding == 0) {  // the standard encoding
         for (int code = 0; code < 256; ++code)
-            if (const char* name = StandardEncodingGlyphName(code)) names[static_cast<size_t>(code)] = name;
+            names[static_cast<size_t>(code)] = BaseEncodingGlyphName(SimpleBaseEncoding::Standard, code);
         return in.Good();
     }
     if (top.encoding == 1) return false;  // the expert encoding
@@ -210,7 +210,7 @@ bool ReadType1BuiltInEncoding(const std::string& program, std::vector<std::strin
     if (encoding == std::string::npos) return false;
     if (text.compare(encoding, 26, "/Encoding StandardEncoding") == 0) {
         for (int code = 0; code < 256; ++code)
-            if (const char* name = StandardEncodingGlyphName(code)) names[static_cast<size_t>(code)] = name;
+            names[static_cast<size_t>(code)] = BaseEncodingGlyphName(SimpleBaseEncoding::Standard, code);
         return true;
     }
     bool any = false;

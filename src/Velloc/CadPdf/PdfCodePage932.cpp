@@ -11,10 +11,14 @@
 namespace {
 
 // Characters that the JIS tables and Unicode fonts name by one code point and code page 932 by
-// another: a PDF's minus sign or wave dash is the drawing's, not a "?".
+// another: a PDF's minus sign or wave dash is the drawing's, not a "?". The increment, ohm and
+// micro signs are written as the Greek letters code page 932 has.
 char16_t CodePage932Form(char16_t c)
 {
     switch (c) {
+    case u'\u2206': return u'\u0394';  // increment
+    case u'\u2126': return u'\u03A9';  // ohm sign
+    case u'\u00B5': return u'\u03BC';  // micro sign
     case u'\u2212': return u'\uFF0D';  // minus sign
     case u'\u301C': return u'\uFF5E';  // wave dash
     case u'\u2016': return u'\u2225';  // double vertical line

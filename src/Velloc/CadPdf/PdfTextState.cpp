@@ -6,6 +6,7 @@
 #include "PdfImportServices.h"
 #include "PdfLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace PoDoFo;
@@ -243,8 +244,10 @@ int PdfTextState::WriteTextElement(const std::string& text)
     if (widthMode == 1) {
         w = fontSize * glyphWidth;
     } else if (widthMode == 2) {
+        // A Type 3 font's height is its em, whatever the glyphs of this string: taken from their
+        // widths, a paragraph's lines came in at as many heights as they had widest letters.
         w = fontSize * glyphWidth;
-        h = (std::fabs(r) > 1e-8) ? w / r : fontSize;
+        h = fontSize * (font ? font->em : 1.0);
     }
 
     PdfTextAttributes attributes;
@@ -274,13 +277,18 @@ int PdfTextState::WriteTextElement(const std::string& text)
 void PdfTextState::AdvanceAfterText(const std::string& text, double ratio)
 {
     const int n = CountMbcsChars(text);
-    const int gaps = n - 1;
     const double len = static_cast<double>(text.size());
     double b = 1.0;
     double width = 0, height = 0;
     if (len > 0 && m_services.textMeasure->MeasureTextExtent(drawingFontName, text, width, height) && width > 0)
         b = width / (len * 1000.0);
-    const double tx = len * fontSize * ratio * b + gaps * charSpacing;
+    // Every glyph, the last one too, is followed by the character spacing, and every blank that
+    // is a one-byte code (a simple font's, a Shift-JIS CMap's) by the word spacing as well, both
+    // scaled horizontally like the glyphs: the next string starts after them.
+    const CadPdfFont* font = CurrentFont();
+    const bool singleByteCodes = font != nullptr && !font->cmapEncoding;
+    const double blanks = singleByteCodes ? static_cast<double>(std::count(text.begin(), text.end(), ' ')) : 0.0;
+    const double tx = len * fontSize * ratio * b + (n * charSpacing + blanks * wordSpacing) * horizontalScale;
     textMatrix = PdfMatrix::Translation(tx, 0) * textMatrix;
 }
 

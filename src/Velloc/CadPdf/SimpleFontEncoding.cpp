@@ -9,20 +9,28 @@ using namespace PoDoFo;
 
 namespace {
 
-enum class BaseEncoding { None, Standard, WinAnsi, Ascii };
+using GlyphNames = std::vector<std::string>;
 
-BaseEncoding BaseEncodingNamed(const std::string& name)
+bool BaseEncodingNamed(const std::string& name, SimpleBaseEncoding& encoding)
 {
-    if (name == "StandardEncoding") return BaseEncoding::Standard;
-    if (name == "WinAnsiEncoding") return BaseEncoding::WinAnsi;
-    // The Mac encodings share their printable ASCII part; their upper halves are not read.
-    if (name == "MacRomanEncoding" || name == "MacExpertEncoding") return BaseEncoding::Ascii;
-    return BaseEncoding::None;
+    if (name == "StandardEncoding") encoding = SimpleBaseEncoding::Standard;
+    else if (name == "WinAnsiEncoding") encoding = SimpleBaseEncoding::WinAnsi;
+    else if (name == "MacRomanEncoding") encoding = SimpleBaseEncoding::MacRoman;
+    else if (name == "MacExpertEncoding") encoding = SimpleBaseEncoding::MacExpert;
+    else return false;
+    return true;
+}
+
+GlyphNames NamesOf(SimpleBaseEncoding encoding)
+{
+    GlyphNames names(256);
+    for (int code = 0; code < 256; ++code) names[static_cast<size_t>(code)] = BaseEncodingGlyphName(encoding, code);
+    return names;
 }
 
 // The built-in encoding of the embedded Type 1 or CFF program, as glyph names.
 bool ReadProgramEncoding(const PdfObject* font, const PdfVecObjects* objects, PdfImportBudget& budget,
-                         std::vector<std::string>& names)
+                         GlyphNames& names)
 {
     const PdfObject* descriptor = PdfDictionaryValue(font, "FontDescriptor", objects);
     if (const PdfObject* type1 = PdfDictionaryValue(descriptor, "FontFile", objects)) {
@@ -36,15 +44,23 @@ bool ReadProgramEncoding(const PdfObject* font, const PdfVecObjects* objects, Pd
     return program && ReadCffBuiltInEncoding(*program, names);
 }
 
-void StandardNames(std::vector<std::string>& names)
+// The symbol fonts every reader has carry encodings of their own, which a font that embeds no
+// program of them means when it names no other.
+bool SymbolFontEncoding(const PdfObject* font, const PdfVecObjects* objects, SimpleBaseEncoding& encoding)
 {
-    names.assign(256, std::string());
-    for (int code = 0; code < 256; ++code)
-        if (const char* name = StandardEncodingGlyphName(code)) names[static_cast<size_t>(code)] = name;
+    const PdfObject* baseFont = PdfDictionaryValue(font, "BaseFont", objects);
+    if (baseFont == nullptr || !baseFont->IsName()) return false;
+    std::string name = baseFont->GetName().GetName();
+    const size_t plus = name.find('+');
+    if (plus != std::string::npos) name.erase(0, plus + 1);
+    if (name == "Symbol") encoding = SimpleBaseEncoding::Symbol;
+    else if (name == "ZapfDingbats") encoding = SimpleBaseEncoding::ZapfDingbats;
+    else return false;
+    return true;
 }
 
 // /Differences: a code, then the names of it and the codes after it, then another code ...
-void ApplyDifferences(const PdfObject* differences, const PdfVecObjects* objects, std::vector<std::string>& names)
+void ApplyDifferences(const PdfObject* differences, const PdfVecObjects* objects, GlyphNames& names)
 {
     if (differences == nullptr || !differences->IsArray()) return;
     long code = -1;
@@ -64,38 +80,41 @@ void ApplyDifferences(const PdfObject* differences, const PdfVecObjects* objects
 
 bool IsSimpleFontEncodingName(const std::string& name)
 {
-    return BaseEncodingNamed(name) != BaseEncoding::None;
+    SimpleBaseEncoding encoding;
+    return BaseEncodingNamed(name, encoding);
 }
 
 std::shared_ptr<const SimpleFontCodes> ReadSimpleFontCodes(const PdfObject* font, const PdfVecObjects* objects,
                                                            PdfImportBudget& budget)
 {
     const PdfObject* encoding = PdfDictionaryValue(font, "Encoding", objects);
-    std::vector<std::string> names(256);
-    BaseEncoding base = BaseEncoding::None;
-    bool known = false;
+    // The names of the codes, and those of the base encoding the font names, which stand in
+    // where a difference names a glyph nobody knows.
+    GlyphNames names(256), baseNames(256);
+    SimpleBaseEncoding base = SimpleBaseEncoding::Standard;
     if (encoding != nullptr && encoding->IsName()) {
-        base = BaseEncodingNamed(encoding->GetName().GetName());
-        if (base == BaseEncoding::Standard) StandardNames(names);
-        known = base != BaseEncoding::None;
+        if (!BaseEncodingNamed(encoding->GetName().GetName(), base)) return nullptr;
+        baseNames = NamesOf(base);
+        names = baseNames;
     } else if (encoding != nullptr && encoding->IsDictionary()) {
         const PdfObject* baseName = PdfDictionaryValue(encoding, "BaseEncoding", objects);
-        if (baseName != nullptr && baseName->IsName()) base = BaseEncodingNamed(baseName->GetName().GetName());
-        if (base == BaseEncoding::Standard) StandardNames(names);
-        else if (base == BaseEncoding::None && !ReadProgramEncoding(font, objects, budget, names)) StandardNames(names);
+        if (baseName != nullptr && baseName->IsName() && BaseEncodingNamed(baseName->GetName().GetName(), base)) {
+            baseNames = NamesOf(base);
+            names = baseNames;
+        } else if (!ReadProgramEncoding(font, objects, budget, names)) {
+            if (!SymbolFontEncoding(font, objects, base)) base = SimpleBaseEncoding::Standard;
+            names = NamesOf(base);
+        }
         ApplyDifferences(PdfDictionaryValue(encoding, "Differences", objects), objects, names);
-        known = true;
-    } else {
-        known = ReadProgramEncoding(font, objects, budget, names);
+    } else if (!ReadProgramEncoding(font, objects, budget, names)) {
+        if (!SymbolFontEncoding(font, objects, base)) return nullptr;
+        names = NamesOf(base);
     }
-    if (!known) return nullptr;
     auto codes = std::make_shared<SimpleFontCodes>(256);
-    for (int code = 0; code < 256; ++code) {
-        std::u16string& text = (*codes)[static_cast<size_t>(code)];
-        if (!names[static_cast<size_t>(code)].empty()) text = UnicodeOfGlyphName(names[static_cast<size_t>(code)]);
-        if (!text.empty()) continue;
-        if (base == BaseEncoding::WinAnsi && WinAnsiUnicode(code) != 0) text.assign(1, WinAnsiUnicode(code));
-        else if (base == BaseEncoding::Ascii && code >= 0x20 && code < 0x7F) text.assign(1, static_cast<char16_t>(code));
+    for (size_t code = 0; code < 256; ++code) {
+        std::u16string& text = (*codes)[code];
+        if (!names[code].empty()) text = UnicodeOfGlyphName(names[code]);
+        if (text.empty() && !baseNames[code].empty()) text = UnicodeOfGlyphName(baseNames[code]);
     }
     return codes;
 }
