@@ -701,9 +701,14 @@ LRESULT CMainFrame::OnCommandNotify(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
     for (CPanelDockWindow* pane : {static_cast<CPanelDockWindow*>(&m_cmdPanel1), static_cast<CPanelDockWindow*>(&m_cmdPanel2)}) {
         if (pane->Panel() != nullptr) ::SendMessageA(pane->Panel(), WM_CAD_CMD_NOTIFY, wParam, lParam);
     }
-    // The end of a command that runs inside the plug-in command (a view or service command)
-    // leaves the close waiting; the end of the plug-in command itself lets it go on, once.
-    if (lParam == 0 && m_closeAwaitsCommand && !m_closeRetryPosted && !FrameIsPluginCommandRunning()) {
+    if (lParam != 0 || !m_closeAwaitsCommand) return 0;
+    if (FrameIsPluginCommandRunning()) {
+        // A command that ran inside the plug-in command (a view or service command waiting for
+        // its own point) took the cancel as its input and has ended: the plug-in command is
+        // asked again, and the close goes on waiting for its end.
+        SendMessage(WM_CAD_CANCEL_COMMAND);
+    } else if (!m_closeRetryPosted) {
+        // The plug-in command has ended: the close goes on, once.
         m_closeRetryPosted = PostMessage(WM_CLOSE, m_awaitingCloseParams.wParam, m_awaitingCloseParams.lParam) != FALSE;
     }
     return 0;

@@ -238,16 +238,19 @@ TEST_F(MainFrameUnit, ACloseWaitsForTheRunningCommandsEndWithoutRetryingMeanwhil
     EXPECT_EQ(m_host.cancels, 2);
     EXPECT_FALSE(CloseQueued(frame));
 
+    // A command that runs inside the plug-in command may take the cancel as its own input: when
+    // it ends, the plug-in command is asked again.
     const struct {
         WPARAM id;
         LPARAM phase;
         int running;
         bool closes;
+        int cancels;
     } notices[] = {
-        {3005, 1, 1, false},  // a view command inside the plug-in command begins
-        {3005, 0, 1, false},  // and ends: the plug-in command still runs
-        {6000, 0, 0, true},   // the plug-in command has ended
-        {6000, 0, 0, false},  // a second notice posts no second close
+        {3005, 1, 1, false, 2},  // a view command inside the plug-in command begins
+        {3005, 0, 1, false, 3},  // and ends: the plug-in command still runs and is asked again
+        {6000, 0, 0, true, 3},   // the plug-in command has ended
+        {6000, 0, 0, false, 3},  // a second notice posts no second close
     };
     MSG retried = {};
     for (const auto& n : notices) {
@@ -256,13 +259,14 @@ TEST_F(MainFrameUnit, ACloseWaitsForTheRunningCommandsEndWithoutRetryingMeanwhil
         MSG msg;
         const bool closes = PeekMessageA(&msg, frame, WM_CLOSE, WM_CLOSE, PM_REMOVE) != FALSE;
         EXPECT_EQ(closes, n.closes) << n.id << " " << n.phase;
+        EXPECT_EQ(m_host.cancels, n.cancels) << n.id << " " << n.phase;
         // Taken out of the queue, so that the next notice shows whether it posts one more.
         if (closes) retried = msg;
     }
     ASSERT_EQ(retried.message, static_cast<UINT>(WM_CLOSE));
     DispatchMessageA(&retried);
     EXPECT_FALSE(IsWindow(frame));
-    EXPECT_EQ(m_host.cancels, 2);
+    EXPECT_EQ(m_host.cancels, 3);
 }
 
 // The window's place at close is what the next start restores: it reaches the window record of
