@@ -8,6 +8,7 @@
 #include "core/ConfigIo.h"
 #include "core/MonitorHelpers.h"
 #include "core/NumericInput.h"
+#include "drawing/ScaleText.h"
 #include "mainframe/MainFrame.h"
 #include "view/PlaneTransform.h"
 #include "view/ViewCoordinates.h"
@@ -68,17 +69,12 @@ void ClearBinding()
 
 int UsesEnglish() { return GetCadSystem().config.LANGUAGE != 0; }
 
-void FormatScale(double value, char* text, size_t size)
-{
-    FormatWithReals(text, size, "%g", value);
-}
-
 void SetInputScaleFromEdit(HWND combo, const char* text)
 {
     State().inputScale = InputScaleFromText(text);
     if (!IsPlainScaleText(text)) {
         char shown[64];
-        FormatScale(State().inputScale, shown, sizeof shown);
+        FormatScaleText(State().inputScale, shown, sizeof shown);
         ::SetWindowTextA(combo, shown);
     }
 }
@@ -88,7 +84,7 @@ void FillCombos(HWND window, double drawingScale)
     HWND drawingCombo = ::GetDlgItem(window, kInputScaleDrawingCombo);
     HWND inputCombo = ::GetDlgItem(window, kInputScaleInputCombo);
     char text[64];
-    FormatScale(drawingScale, text, sizeof text);
+    FormatScaleText(drawingScale, text, sizeof text);
     ::SendMessageA(drawingCombo, CB_RESETCONTENT, 0, 0);
     ::SendMessageA(drawingCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     ::SendMessageA(drawingCombo, CB_SETCURSEL, 0, 0);
