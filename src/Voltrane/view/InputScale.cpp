@@ -10,8 +10,11 @@
 #include "core/NumericInput.h"
 #include "drawing/ScaleText.h"
 #include "mainframe/MainFrame.h"
+#include "view/LayoutOverview.h"
+#include "view/LoupeView.h"
 #include "view/PlaneTransform.h"
 #include "view/ViewCoordinates.h"
+#include "view/ViewServices.h"
 #include "view/ViewTable.h"
 #include "commands/SystemCommandDispatcher.h"
 
@@ -320,6 +323,23 @@ int ScaleViewElementInputToDrawing(HWND view, unsigned char* record)
 int ScaleViewElementDrawingToInput(HWND view, unsigned char* record)
 {
     return ScaleElementBy(record, GetDbDrawingToInputFactor(GetViewDb(view)));
+}
+
+int GetInputCursorPoint(double* point)
+{
+    if (point == nullptr) return 0;
+    HWND loupe = GetLoupeViewWindow();
+    POINT cursor;
+    RECT rect;
+    // A hidden loupe keeps its rectangle; the cursor is not over it there.
+    if (loupe != nullptr && ::IsWindowVisible(loupe) && ::GetCursorPos(&cursor) && ::GetWindowRect(loupe, &rect) &&
+        cursor.x > rect.left && cursor.x < rect.right && cursor.y > rect.top && cursor.y < rect.bottom) {
+        if (IsGridOn()) return GetGridCursorPoint(&point[0], &point[1], &point[2]);
+        GetLoupePoint(&point[0], &point[1]);
+        point[2] = 0.0;
+        return 1;
+    }
+    return GetCursorWorldPoint(&point[0], &point[1]);
 }
 
 int RegisterInputScaleWindowClass(HINSTANCE instance, HWND mainFrame)
