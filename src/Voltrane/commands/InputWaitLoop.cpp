@@ -48,8 +48,12 @@ int CInputWaitSite::IsGridSnapOn() { return IsGridOn(); }
 int CInputWaitSite::IsKeyCursorMode() { return ::IsKeyCursorMode(); }
 HostPoint CInputWaitSite::LoupePoint()
 {
-    HostPoint point = {};
-    GetLoupePoint(&point.x, &point.y);
+    // While the cursor is inside the loupe, grid snapping outranks the loupe's own point.
+    double xyz[3] = {};
+    GetInputCursorPoint(xyz);
+    HostPoint point{};
+    point.x = xyz[0];
+    point.y = xyz[1];
     return point;
 }
 HostPoint CInputWaitSite::GridPoint()

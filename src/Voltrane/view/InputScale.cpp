@@ -8,9 +8,13 @@
 #include "core/ConfigIo.h"
 #include "core/MonitorHelpers.h"
 #include "core/NumericInput.h"
+#include "drawing/ScaleText.h"
 #include "mainframe/MainFrame.h"
+#include "view/LayoutOverview.h"
+#include "view/LoupeView.h"
 #include "view/PlaneTransform.h"
 #include "view/ViewCoordinates.h"
+#include "view/ViewServices.h"
 #include "view/ViewTable.h"
 #include "commands/SystemCommandDispatcher.h"
 
@@ -68,17 +72,12 @@ void ClearBinding()
 
 int UsesEnglish() { return GetCadSystem().config.LANGUAGE != 0; }
 
-void FormatScale(double value, char* text, size_t size)
-{
-    FormatWithReals(text, size, "%g", value);
-}
-
 void SetInputScaleFromEdit(HWND combo, const char* text)
 {
     State().inputScale = InputScaleFromText(text);
     if (!IsPlainScaleText(text)) {
         char shown[64];
-        FormatScale(State().inputScale, shown, sizeof shown);
+        FormatScaleText(State().inputScale, shown, sizeof shown);
         ::SetWindowTextA(combo, shown);
     }
 }
@@ -88,7 +87,7 @@ void FillCombos(HWND window, double drawingScale)
     HWND drawingCombo = ::GetDlgItem(window, kInputScaleDrawingCombo);
     HWND inputCombo = ::GetDlgItem(window, kInputScaleInputCombo);
     char text[64];
-    FormatScale(drawingScale, text, sizeof text);
+    FormatScaleText(drawingScale, text, sizeof text);
     ::SendMessageA(drawingCombo, CB_RESETCONTENT, 0, 0);
     ::SendMessageA(drawingCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     ::SendMessageA(drawingCombo, CB_SETCURSEL, 0, 0);
@@ -324,6 +323,23 @@ int ScaleViewElementInputToDrawing(HWND view, unsigned char* record)
 int ScaleViewElementDrawingToInput(HWND view, unsigned char* record)
 {
     return ScaleElementBy(record, GetDbDrawingToInputFactor(GetViewDb(view)));
+}
+
+int GetInputCursorPoint(double* point)
+{
+    if (point == nullptr) return 0;
+    HWND loupe = GetLoupeViewWindow();
+    POINT cursor;
+    RECT rect;
+    // A hidden loupe keeps its rectangle; the cursor is not over it there.
+    if (loupe != nullptr && ::IsWindowVisible(loupe) && ::GetCursorPos(&cursor) && ::GetWindowRect(loupe, &rect) &&
+        cursor.x > rect.left && cursor.x < rect.right && cursor.y > rect.top && cursor.y < rect.bottom) {
+        if (IsGridOn()) return GetGridCursorPoint(&point[0], &point[1], &point[2]);
+        GetLoupePoint(&point[0], &point[1]);
+        point[2] = 0.0;
+        return 1;
+    }
+    return GetCursorWorldPoint(&point[0], &point[1]);
 }
 
 int RegisterInputScaleWindowClass(HINSTANCE instance, HWND mainFrame)

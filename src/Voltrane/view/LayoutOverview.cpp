@@ -238,7 +238,16 @@ LRESULT CALLBACK LayoutViewWndProc(HWND window, UINT message, WPARAM wParam, LPA
         }
         return 0;
     case WM_LBUTTONUP:
-        if (!s.dragging || IsCalculatorOpen()) return 0;
+        if (!s.dragging) return 0;
+        if (IsCalculatorOpen()) {
+            // A drag begun before the calculator opened ends without being applied; holding the
+            // mouse on would leave the calculator and every other window without it.
+            if (s.drawn) DrawDragRectangle(window, s.start, s.end);
+            s.dragging = false;
+            s.drawn = false;
+            if (::GetCapture() == window) ::ReleaseCapture();
+            return 0;
+        }
         ::ReleaseCapture();
         if (HWND main = GetMainFrameWnd()) ::SetActiveWindow(main);
         s.dragging = false;

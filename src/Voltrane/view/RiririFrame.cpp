@@ -25,7 +25,11 @@ namespace {
 // A plug-in command that ignores its cancel holds a drawing window's close up this many times;
 // then the window closes all the same.
 constexpr int kMaxCloseRetries = 10;
-int g_closeRetries = 0;  // one count for every drawing window, reset by a close that goes ahead
+
+// Every edge button is raised and repeats its command while it is held down; the zoom buttons
+// keep kKeepStyle too, which the scroll buttons are made without.
+constexpr int kEdgeButtonStyle =
+    CRiririScrollButton::kEdge3d | CRiririScrollButton::kAutoRepeat | CRiririScrollButton::kKeepStyle;
 
 // The states of the menu items that depend on the active drawing, read from it.
 DrawingMenuStates ReadActiveDrawingMenuStates()
@@ -62,7 +66,9 @@ WinKit::CWndClassInfo& CRiririFrame::GetWndClassInfo()
         {sizeof(WNDCLASSEXA), CS_DBLCLKS, WinKit::CWindowImplRoot::WindowProc, 0, 0, nullptr, nullptr, nullptr,
          reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), nullptr, "RiririFrame", nullptr},
         nullptr, 0, nullptr};
-    if (info.wc.hIcon == nullptr) info.wc.hIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(128));
+    if (info.wc.hIcon == nullptr) {
+        info.wc.hIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(GetCommonResourceId()));
+    }
     return info;
 }
 
@@ -87,15 +93,22 @@ HWND CRiririFrame::CreateEx(HWND mdiClient, const RECT* rect, const char* title)
     HWND active = reinterpret_cast<HWND>(::SendMessageA(mdiClient, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized)));
     if (active != nullptr) GetCadSystem().mdiMaximized = maximized ? 1 : 0;
     else maximized = GetCadSystem().mdiMaximized ? TRUE : FALSE;
+    HWND mainFrame = ::GetParent(mdiClient);
     HWND frame = nullptr;
     if (maximized) {
         ::SendMessageA(mdiClient, WM_SETREDRAW, FALSE, 0);
-        frame = CreateChild(mdiClient, rect, title ? title : "", 0, 0);
+        frame = CreateChild(mdiClient, rect, title, 0, 0);
         if (frame != nullptr) ::SendMessageA(mdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(frame), 0);
         ::SendMessageA(mdiClient, WM_SETREDRAW, TRUE, 0);
         RedrawWindow(mdiClient, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
+        if (frame != nullptr && mainFrame != nullptr) ::SetFocus(mainFrame);
     } else {
-        frame = CreateChild(mdiClient, rect, title ? title : "", 0, 0);
+        frame = CreateChild(mdiClient, rect, title, 0, 0);
+        // The MDI client focuses a new child only while the main frame is the active window.
+        if (frame != nullptr && mainFrame != nullptr && ::IsWindowVisible(mainFrame)) {
+            HWND focus = ::GetFocus();
+            if (focus != frame && !::IsChild(frame, focus)) ::SetFocus(frame);
+        }
     }
     if (frame == nullptr) return nullptr;
     CMainAccelerator reader;
@@ -116,9 +129,8 @@ void CRiririFrame::CreateEdgeButtons()
     for (int pair = 0; pair < 4; ++pair) {
         for (int side = 0; side < 2; ++side) {
             m_scrollButtons[pair][side].CreateButton(m_hWnd, scrollIds[pair], scrollKinds[pair], nullptr,
-                                                     CRiririScrollButton::kHover | CRiririScrollButton::kEdge3d |
-                                                         CRiririScrollButton::kAutoRepeat,
-                                                     text, face);
+                                                     kEdgeButtonStyle & ~CRiririScrollButton::kKeepStyle, text,
+                                                     face);
         }
     }
     const char* texts[3] = {"拡大", "基準", "縮小"};
@@ -126,10 +138,7 @@ void CRiririFrame::CreateEdgeButtons()
     for (int edge = 0; edge < 4; ++edge) {
         const auto kind = edge >= 2 ? CRiririScrollButton::kVerticalText : CRiririScrollButton::kText;
         for (int k = 0; k < 3; ++k) {
-            m_zoomButtons[edge][k].CreateButton(m_hWnd, zoomIds[k], kind, texts[k],
-                                                CRiririScrollButton::kHover | CRiririScrollButton::kEdge3d |
-                                                    CRiririScrollButton::kKeepStyle,
-                                                text, face);
+            m_zoomButtons[edge][k].CreateButton(m_hWnd, zoomIds[k], kind, texts[k], kEdgeButtonStyle, text, face);
         }
     }
 }
@@ -230,8 +239,8 @@ bool CRiririFrame::HoldCloseForRunningCommand(UINT msg, WPARAM wParam, LPARAM lP
     // The window and its database stay while a plug-in command runs: it may be using them.
     // The close is tried again once the command has had its chance to end, unless a host
     // service asked for the close.
-    if (TakeCloseNowFlag() || g_closeRetries >= kMaxCloseRetries) return false;
-    ++g_closeRetries;
+    if (TakeCloseNowFlag() || m_closeRetries >= kMaxCloseRetries) return false;
+    ++m_closeRetries;
     HWND main = GetMainFrameWnd();
     if (cancel != nullptr) {
         // Within the main frame's close of every window: that close stops here and is tried
@@ -260,11 +269,11 @@ LRESULT CRiririFrame::OnClose(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& bHan
     ClearLastInputPoint();
 
     if (HoldCloseForRunningCommand(msg, wParam, lParam, cancel)) return 0;
-    if (g_closeRetries >= kMaxCloseRetries) {
+    if (m_closeRetries >= kMaxCloseRetries) {
         WriteSystemLog(0, "Warning", "終了時にコマンドがメモリに残っています EndCount=%ld",
-                       static_cast<long>(g_closeRetries));
+                       static_cast<long>(m_closeRetries));
     }
-    g_closeRetries = 0;
+    m_closeRetries = 0;
     NotifyToolPanelDrawingChanged();
     if (msg == WM_QUERYENDSESSION) GetFrameFlags().shutdownPending = 1;
 
@@ -377,7 +386,9 @@ LRESULT CRiririFrame::OnInitMenu(UINT, WPARAM wParam, LPARAM, BOOL& bHandled)
 LRESULT CRiririFrame::OnForwardMsg(UINT, WPARAM, LPARAM lParam, BOOL&)
 {
     MSG* msg = reinterpret_cast<MSG*>(lParam);
-    if (msg == nullptr || m_accelerator == nullptr) return FALSE;
+    if (msg == nullptr) return FALSE;
+    // Without a key file the class's own keys still work, as for any child of the framework.
+    if (m_accelerator == nullptr) return PreTranslateMessage(msg);
     // The commands of the drawing window's keys go the way of every command: to the main frame.
     HWND main = GetMainFrameWnd();
     return main != nullptr && TranslateAcceleratorA(main, m_accelerator, msg) ? TRUE : FALSE;

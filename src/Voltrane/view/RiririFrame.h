@@ -12,6 +12,7 @@
 #include "WinKit/Mdi.h"
 #include "drawing/CadDatabase.h"
 #include "mainframe/MainMenu.h"
+#include "resources/resource.h"
 #include "view/RiririScrollButton.h"
 #include "view/RiririView.h"
 #include "view/ViewTable.h"
@@ -22,12 +23,15 @@ void FormatSaveQuestion(char* out, size_t size, const char* caption, const char*
 class CRiririFrame : public WinKit::CMDIChildWindowImpl<CRiririFrame> {
 public:
     static WinKit::CWndClassInfo& GetWndClassInfo();
+    // The class resource: the drawing windows' icon, and the title of one made without a title.
+    static UINT GetCommonResourceId() { return IDR_MAINFRAME; }
 
     CRiririFrame();
     ~CRiririFrame() override;
 
-    // Creates the MDI child in the client and loads the window's accelerators; the frame
-    // window or null. The object deletes itself when its window is gone.
+    // Creates the MDI child in the client (without a title, with the class resource's), puts
+    // the focus into it or, opened maximized, into the main frame, and loads the window's
+    // accelerators; the frame window or null. The object deletes itself when its window is gone.
     HWND CreateEx(HWND mdiClient, const RECT* rect, const char* title);
 
     HWND View() const { return m_view.m_hWnd; }
@@ -36,6 +40,9 @@ public:
     // (0 zoom in, 1 fit, 2 zoom out); scroll buttons by pair (up, down, left, right) and side.
     CRiririScrollButton& ZoomButton(int edge, int kind) { return m_zoomButtons[edge][kind]; }
     CRiririScrollButton& ScrollButton(int pair, int side) { return m_scrollButtons[pair][side]; }
+    // How often this window's close has been held for a running plug-in command since it was
+    // made or last closed.
+    int CloseRetries() const { return m_closeRetries; }
     CCadDatabase& Database() { return m_database; }
 
     WK_BEGIN_MSG_MAP(CRiririFrame)
@@ -83,6 +90,9 @@ private:
     HACCEL m_accelerator = nullptr;
     CRiririScrollButton m_zoomButtons[4][3];
     CRiririScrollButton m_scrollButtons[4][2];
+    // Each window waits for a running plug-in command on its own: a count shared by all would
+    // let one window's waiting shorten another's.
+    int m_closeRetries = 0;
     int m_stripEnabled = 1;
     int m_edgeMask = 0;  // bit 0 top, 1 bottom, 2 left, 3 right
     // The main menu, shared with the main frame and every drawing window (the main menu object

@@ -1,6 +1,6 @@
 // The push buttons along the edges of a drawing window: scroll buttons drawn as triangles and
 // zoom buttons with a text ("拡大", "基準", "縮小"; written downwards on the left and right
-// edges). A pressed scroll button repeats its command at the keyboard's repeat rate. They extend
+// edges). A button held down repeats its command at the keyboard's repeat rate. They extend
 // the system's push button (class "RiririScrollButton" over "BUTTON") and draw themselves; the
 // kit's "SCBTN" is another class, which plug-ins place in their dialogs.
 #pragma once
@@ -38,6 +38,7 @@ public:
     WK_END_MSG_MAP()
 
     int Id() const { return m_id; }
+    int StyleBits() const { return m_style; }
     HWND ToolTip() const { return m_toolTip; }
 
 private:

@@ -56,10 +56,11 @@ TextStyleBlock TextStyleFromSettings()
     return style;
 }
 
-// The pointer over the view: the plain arrow while the keyboard cursor is in charge.
+// The pointer over the view while it holds the mouse: the second arrow while the keyboard
+// cursor gives the points, since the mouse's place then means nothing to a command.
 HCURSOR ViewPointerImage()
 {
-    return IsKeyCursorActive() ? LoadCursorA(nullptr, IDC_ARROW) : ViewCursorForMouseSetting();
+    return IsKeyCursorActive() ? ViewSecondArrowCursor() : ViewCursorForMouseSetting();
 }
 
 }  // namespace
@@ -466,6 +467,9 @@ LRESULT CRiririView::OnMouseMove(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
             POINT screen;
             GetCursorPos(&screen);
             TrackInnerAreaCapture(m_hWnd, screen);
+        } else if (GetActiveView() != m_hWnd) {
+            // The system set the view's cursor image before it repeated the move.
+            SetCursor(ViewSecondArrowCursor());
         }
         return 0;
     }
@@ -601,6 +605,9 @@ void CRiririView::HandleMouseMove(WPARAM wParam, LPARAM lParam)
         }
     }
     if (GetActiveView() != m_hWnd) {
+        // A click here only activates this view; the arrow says so where the view's own cursor
+        // image would promise a point.
+        SetCursor(ViewSecondArrowCursor());
         if (GetInputEventRecord().acceptMask & 0x10) UpdateRubberBand(GetActiveView(), 0, 0, 1);
         if (::GetCapture() == m_hWnd) ::ReleaseCapture();
         return;

@@ -339,12 +339,19 @@ void LoadViewCursors(HINSTANCE instance)
 
 void LoadViewArrowCursor() { g_arrowCursor = LoadCursorA(nullptr, IDC_ARROW); }
 
-HCURSOR ViewArrowCursor()
+namespace {
+
+HCURSOR ArrowOrSystemArrow(HCURSOR arrow)
 {
-    HCURSOR chosen = g_arrowCursors[GetCadSystem().config.CURSOR02TYPE == 1 ? 0 : 1];
-    if (chosen != nullptr) return chosen;
+    if (arrow != nullptr) return arrow;
     return g_arrowCursor ? g_arrowCursor : LoadCursorA(nullptr, IDC_ARROW);
 }
+
+}  // namespace
+
+HCURSOR ViewArrowCursor() { return ArrowOrSystemArrow(g_arrowCursors[GetCadSystem().config.CURSOR02TYPE == 1 ? 0 : 1]); }
+
+HCURSOR ViewSecondArrowCursor() { return ArrowOrSystemArrow(g_arrowCursors[1]); }
 
 HCURSOR ViewCursorForMouseSetting()
 {

@@ -52,6 +52,8 @@ void LoadViewArrowCursor();
 HCURSOR ViewCursorForMouseSetting();
 // The arrow chosen by CURSOR02TYPE (1 the first, else the second).
 HCURSOR ViewArrowCursor();
+// The second of the two arrows, whatever CURSOR02TYPE says.
+HCURSOR ViewSecondArrowCursor();
 
 // ---- grids ----
 struct ViewGridSnap {

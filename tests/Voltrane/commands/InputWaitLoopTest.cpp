@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../core/SettingsSandbox.h"
+#include "../view/DrawingInMainFrame.h"
 #include "HostServiceTestWindow.h"
 #include "commands/CommandRunState.h"
 #include "commands/InputEvent.h"
@@ -18,6 +19,10 @@
 #include "commands/PluginModules.h"
 #include "core/ParameterPanelHandles.h"
 #include "mainframe/MainAccelerator.h"
+#include "view/LayoutOverview.h"
+#include "view/LoupeView.h"
+#include "view/ViewCoordinates.h"
+#include "view/ViewServices.h"
 
 namespace {
 
@@ -937,6 +942,71 @@ TEST_F(InputWaitTest, InterruptWaitPutsQuitBack)
     MSG msg = {};
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(msg.wParam, 3u);
+}
+
+// The program's own site with a drawing view and the loupe shown over the screen's cursor: a
+// click in the loupe answers a waiting command with the grid point while the grid snaps, else
+// with the loupe's point.
+class LoupeClickWait : public DrawingInMainFrame {
+protected:
+    void SetUp() override
+    {
+        DrawingInMainFrame::SetUp();
+        if (HasFatalFailure()) return;
+        GetInputEventRecord() = InputEventRecord();
+        SetInputWaitSite(nullptr);
+        block->viewMode = 0;
+        block->mode0 = ViewModeInfo{-100, 50, 2.0};
+        RECT client;
+        GetClientRect(window, &client);
+        SetLastViewMousePoint(client.right / 2 + 40, client.bottom / 2 - 20);  // world (120, -40)
+        SetDrawnGridPitch(7, 7);
+        RegisterLayoutWindowClasses(GetModuleHandleA(nullptr));
+        savedLayout = GetLayoutViewWindow();
+        savedLoupe = GetLoupeViewWindow();
+        loupe = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "#ROUPEVIEW#", "", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(loupe, nullptr);
+        SetLayoutViewWindows(savedLayout, loupe);
+        SetWindowPos(loupe, HWND_TOPMOST, 300, 300, 200, 150, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        SendMessageA(loupe, WM_COMMAND, 2222, 0);
+        SetCursorPos(330, 320);
+    }
+    void TearDown() override
+    {
+        SetLayoutViewWindows(savedLayout, savedLoupe);
+        if (loupe) DestroyWindow(loupe);
+        ClearOverLoupe();
+        SetGridOn(0);
+        SetDrawnGridPitch(0, 0);
+        GetInputEventRecord() = InputEventRecord();
+        DrawingInMainFrame::TearDown();
+    }
+
+    HWND loupe = nullptr, savedLayout = nullptr, savedLoupe = nullptr;
+};
+
+TEST_F(LoupeClickWait, AClickInTheLoupeGivesTheGridPointWhileTheGridSnapsElseTheLoupePoint)
+{
+    HostServiceTestWindow test;
+    test.script = [this](WPARAM) { SendMessageA(loupe, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 20)); };
+    double gridX = 0, gridY = 0;
+    ASSERT_TRUE(GetGridCursorPoint(&gridX, &gridY, nullptr));
+    for (int gridOn : {0, 1}) {
+        SCOPED_TRACE(gridOn ? "grid snapping on" : "grid snapping off");
+        SetGridOn(gridOn);
+        InputWaitRecord record = {};
+        test.PostScript(0);
+        test.Send(WM_CAD_CLEAR_EVENT_MASK);
+        test.Send(WM_CAD_ADD_EVENT_MASK, 0, kAcceptPlainPoint);
+        ASSERT_EQ(test.Send(WM_CAD_WAIT_INPUT, 0, reinterpret_cast<LPARAM>(&record)), 0x100);
+        double loupeX = 0, loupeY = 0;
+        GetLoupePoint(&loupeX, &loupeY);
+        ASSERT_NE(loupeX, gridX);
+        EXPECT_DOUBLE_EQ(record.point.x, gridOn ? gridX : loupeX);
+        EXPECT_DOUBLE_EQ(record.point.y, gridOn ? gridY : loupeY);
+        EXPECT_EQ(IsCursorOverLoupe(), 0) << "the click's point was taken";
+    }
 }
 
 }  // namespace

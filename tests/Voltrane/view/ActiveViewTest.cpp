@@ -185,4 +185,43 @@ TEST_F(DrawingInMainFrame, AClickErasesTheCrossHairAndGivesItsPoint)
     GetViewMouseState().buttonBits = 0;
 }
 
+// Over a view that is not the active one a click only activates it: the mouse shows the second
+// of the two arrows there, whichever the setting chose for the views, and nothing is raised.
+TEST_F(DrawingInMainFrame, OverAViewThatIsNotActiveTheMouseShowsTheSecondArrow)
+{
+    LoadViewCursors(GetModuleHandleA(nullptr));
+    HCURSOR second = LoadCursorA(GetModuleHandleA(nullptr), "ARROW2");
+    ASSERT_NE(second, nullptr) << "the program's cursors are linked into the tests";
+    auto* other = new CRiririFrame;
+    RECT rect = {100, 100, 500, 400};
+    HWND otherFrame = other->CreateEx(GetMdiClientWnd(), &rect, "図面2");
+    ASSERT_NE(otherFrame, nullptr);
+    SendMessageA(GetMdiClientWnd(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(GetParent(window)), 0);
+    ASSERT_EQ(GetActiveView(), window);
+    const int savedChoice = GetCadSystem().config.CURSOR02TYPE, savedMouse = GetCadSystem().localWindow.MOUSE;
+    GetCadSystem().localWindow.MOUSE = 0;  // the view's own image is then the empty one
+    struct Row {
+        const char* name;
+        int choice;
+        int x;
+    };
+    // The last row repeats the move before it, as the system does where the mouse rests, after
+    // setting the view's own cursor image.
+    const Row rows[] = {{"first arrow chosen", 1, 50}, {"second arrow chosen", 0, 60}, {"a move repeated", 0, 60}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        GetCadSystem().config.CURSOR02TYPE = row.choice;
+        SetCursor(LoadCursorA(nullptr, IDC_CROSS));
+        SendMessageA(other->View(), WM_SETCURSOR, reinterpret_cast<WPARAM>(other->View()),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        ConsumeInputEvent();
+        SendMessageA(other->View(), WM_MOUSEMOVE, 0, MAKELPARAM(row.x, 50));
+        EXPECT_EQ(GetCursor(), second);
+        EXPECT_EQ(PendingInputEvent(), kEventNone);
+    }
+    GetCadSystem().config.CURSOR02TYPE = savedChoice;
+    GetCadSystem().localWindow.MOUSE = savedMouse;
+    DestroyWindow(otherFrame);
+}
+
 }  // namespace

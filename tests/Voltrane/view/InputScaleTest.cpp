@@ -231,15 +231,29 @@ TEST_F(InputScaleWindow, TypedTextOutsideTheScaleCharactersIsReplacedByItsValue)
 {
     ASSERT_EQ(HandleInputScaleMessage(1, 0), 1);
     HWND combo = GetDlgItem(GetInputScaleWindow(), kInputScaleInputCombo);
-    TypeInputScale("1 / 4");
-    EXPECT_DOUBLE_EQ(GetInputScale(), 0.25);
-    char text[64] = {};
-    GetWindowTextA(combo, text, sizeof text);
-    EXPECT_STREQ(text, "0.25");
-    TypeInputScale("abc");
-    EXPECT_EQ(GetInputScale(), 1.0);
-    TypeInputScale("0");
-    EXPECT_EQ(GetInputScale(), 1.0);
+    // Written back as a scale is written: a fraction where one fits.
+    struct Row {
+        const char* typed;
+        double scale;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"1 / 4", 0.25, "1/4"},
+        {"1/3 ", 1.0 / 3, "1/3"},
+        {"0.01 ", 0.01, "1/100"},
+        {"2.5 ", 2.5, "2.5"},
+        {"abc", 1.0, "1"},
+        {"1/50", 0.02, "1/50"},  // plain scale characters stay as typed
+        {"0", 1.0, "0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        TypeInputScale(row.typed);
+        EXPECT_DOUBLE_EQ(GetInputScale(), row.scale);
+        char text[64] = {};
+        GetWindowTextA(combo, text, sizeof text);
+        EXPECT_STREQ(text, row.shown);
+    }
 }
 
 TEST_F(InputScaleWindow, DrawingScaleComboShowsTheDrawingScaleDisabled)
@@ -248,6 +262,16 @@ TEST_F(InputScaleWindow, DrawingScaleComboShowsTheDrawingScaleDisabled)
     HWND drawingCombo = GetDlgItem(GetInputScaleWindow(), kInputScaleDrawingCombo);
     EXPECT_EQ(SendMessageA(drawingCombo, CB_GETCOUNT, 0, 0), 1);
     EXPECT_FALSE(IsWindowEnabled(drawingCombo));
+    // The drawing of 1/100 is shown as people write its scale, and the input scale starts there.
+    char text[64] = {};
+    GetWindowTextA(drawingCombo, text, sizeof text);
+    EXPECT_STREQ(text, "1/100");
+    HWND inputCombo = GetDlgItem(GetInputScaleWindow(), kInputScaleInputCombo);
+    const LRESULT selected = SendMessageA(inputCombo, CB_GETCURSEL, 0, 0);
+    ASSERT_GE(selected, 0);
+    ASSERT_LT(SendMessageA(inputCombo, CB_GETLBTEXTLEN, selected, 0), static_cast<LRESULT>(sizeof text));
+    SendMessageA(inputCombo, CB_GETLBTEXT, selected, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "1/100");
     EXPECT_EQ(EnableInputScaleCombo(0), 1);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(GetInputScaleWindow(), kInputScaleInputCombo)));
     CloseInputScaleWindow();

@@ -157,4 +157,55 @@ TEST_F(FloatingViews, WhileACalculatorIsOpenNeitherTakesAClickNorTheActivation)
     EXPECT_NE(block->mode0.scale, before.scale);
 }
 
+// The release of a drag begun before a calculator opened, played by a timer in its loop.
+struct ReleaseWhileCalculatorOpen {
+    HWND overview = nullptr;
+    POINT to = {};
+    HWND captureBefore = nullptr, captureAfter = nullptr;
+    bool played = false;
+};
+ReleaseWhileCalculatorOpen* g_release = nullptr;
+
+void CALLBACK PlayReleaseWhileCalculatorOpen(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    if (g_release == nullptr || g_release->played || !IsCalculatorOpen()) return;
+    g_release->played = true;
+    KillTimer(nullptr, timer);
+    g_release->captureBefore = GetCapture();
+    SendMessageA(g_release->overview, WM_LBUTTONUP, 0, MAKELPARAM(g_release->to.x, g_release->to.y));
+    g_release->captureAfter = GetCapture();
+    if (HWND calculator = FindOwnWindow("DENTAKU", nullptr)) PostMessageA(calculator, WM_COMMAND, kCalcKeyCancel, 0);
+}
+
+// Such a drag ends at its release without being taken, and lets the mouse go: the calculator
+// and every other window get their clicks again.
+TEST_F(FloatingViews, ADragGoingOnWhenACalculatorOpensEndsAtItsReleaseUntaken)
+{
+    RegisterCalculatorClass(GetModuleHandleA(nullptr));
+    const ViewModeInfo before = block->mode0;
+    const POINT from = {centre.x - 40, centre.y - 30}, to = {centre.x + 20, centre.y + 10};
+    SendMessageA(overview, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    SendMessageA(overview, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    ASSERT_EQ(GetCapture(), overview);
+
+    ReleaseWhileCalculatorOpen release;
+    release.overview = overview, release.to = to;
+    g_release = &release;
+    SetTimer(nullptr, 0, 50, PlayReleaseWhileCalculatorOpen);
+    char output[32] = {};
+    ShowCalculator(window, 1, nullptr, output);
+    g_release = nullptr;
+    ASSERT_TRUE(release.played);
+    EXPECT_NE(release.captureAfter, overview) << "the overview still holds the mouse (held before: "
+                                               << (release.captureBefore == overview) << ")";
+    EXPECT_DOUBLE_EQ(block->mode0.scale, before.scale) << "the drag was taken";
+    EXPECT_DOUBLE_EQ(block->mode0.offsetX, before.offsetX);
+
+    // The drag is over: a later release alone takes nothing.
+    SendMessageA(overview, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    EXPECT_DOUBLE_EQ(block->mode0.scale, before.scale) << "the drag stayed on";
+    EXPECT_DOUBLE_EQ(block->mode0.offsetX, before.offsetX);
+    if (GetCapture() == overview) ReleaseCapture();
+}
+
 }  // namespace

@@ -301,6 +301,27 @@ TEST_F(ViewMouseWindow, AClickComingInFromElsewhereOnlyActivatesTheView)
     EXPECT_EQ(GetViewMouseState().lastLeftView, window);
 }
 
+// While the view holds the mouse its pointer is the image for MOUSE, or the second arrow while
+// the keyboard cursor gives the points.
+TEST_F(ViewMouseWindow, HeldMouseShowsTheSecondArrowWhileTheKeyboardCursorGivesThePoints)
+{
+    LoadViewCursors(GetModuleHandleA(nullptr));
+    HCURSOR second = LoadCursorA(GetModuleHandleA(nullptr), "ARROW2");
+    ASSERT_NE(second, nullptr) << "the program's cursors are linked into the tests";
+    ASSERT_EQ(WindowFromPoint(Centre()), window) << "another window covers the view";
+    for (bool keyboard : {true, false}) {
+        SCOPED_TRACE(keyboard ? "keyboard cursor" : "mouse");
+        if (keyboard) ResetKeyCursor();
+        ASSERT_EQ(IsKeyCursorActive() != 0, keyboard);
+        SetCursor(LoadCursorA(nullptr, IDC_CROSS));
+        ASSERT_TRUE(ActiveWithTheMouseAtTheCentre());
+        EXPECT_EQ(GetCapture(), window);
+        EXPECT_EQ(GetCursor(), keyboard ? second : ViewCursorForMouseSetting());
+        if (keyboard) LeaveKeyCursorMode();
+        ReleaseCapture();
+    }
+}
+
 TEST_F(ViewMouseWindow, InnerAreaHoldsTheMouseOnlyWhileTheMainFrameIsActive)
 {
     ASSERT_EQ(WindowFromPoint(Centre()), window) << "another window covers the view";

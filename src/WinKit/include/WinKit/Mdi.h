@@ -38,18 +38,43 @@ public:
     {
         return ::DefMDIChildProcA(m_hWnd, msg, wParam, lParam);
     }
+
+    // The framework's treatment of a message the main loop forwards to the active child before
+    // translating it: the accelerators of the child's class resource, whose commands go to the
+    // child. TRUE when the message was translated.
+    virtual BOOL PreTranslateMessage(MSG* pMsg)
+    {
+        return m_hAccel != nullptr && pMsg != nullptr && ::TranslateAcceleratorA(m_hWnd, m_hAccel, pMsg);
+    }
+
+protected:
+    HACCEL m_hAccel = nullptr;  // from the class resource; the system frees it with the module
 };
 
 template <class T>
 class CMDIChildWindowImpl : public CWindowImpl<T, CMDIChildRoot> {
 public:
-    // Creates the child inside the MDI client.
+    // The id of the class resource: the title string of a child made without one, and the
+    // accelerators of the framework's pre-translation. 0: none; a class declares its own.
+    static UINT GetCommonResourceId() { return 0; }
+
+    // Creates the child inside the MDI client; without a title it takes the class resource's.
     HWND CreateChild(HWND mdiClient, const RECT* rect = nullptr, const char* title = nullptr,
                      DWORD style = 0, DWORD exStyle = 0, void* createParam = nullptr)
     {
         style |= WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-        return this->Create(mdiClient, rect, title, style, exStyle | WS_EX_MDICHILD, nullptr,
-                            createParam);
+        const UINT resourceId = T::GetCommonResourceId();
+        HINSTANCE instance = ::GetModuleHandleA(nullptr);
+        char resourceTitle[256] = "";
+        if (title == nullptr && resourceId != 0) {
+            ::LoadStringA(instance, resourceId, resourceTitle, sizeof resourceTitle);
+            title = resourceTitle;
+        }
+        HWND window = this->Create(mdiClient, rect, title, style, exStyle | WS_EX_MDICHILD,
+                                   nullptr, createParam);
+        if (window != nullptr && resourceId != 0 && this->m_hAccel == nullptr)
+            this->m_hAccel = ::LoadAcceleratorsA(instance, MAKEINTRESOURCEA(resourceId));
+        return window;
     }
 };
 
