@@ -16,6 +16,17 @@
 
 namespace {
 
+// What the control shows once it shows the text, else after ten seconds.
+std::string ShownTextOnceItIs(HWND control, const std::string& text)
+{
+    std::string shown;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(50)) {
+        shown = ShownText(control);
+        if (shown == text) break;
+    }
+    return shown;
+}
+
 // A drawing file of one line at the scale; false when it was not written.
 bool WriteDrawingAtScale(const std::string& path, double scale)
 {
@@ -71,8 +82,8 @@ TEST_F(InputScaleWindowTest, ADrawingOfScaleOneHundredthShowsItAsAFraction)
     PostMessageA(frame, WM_COMMAND, 1335, 0);
     HWND scaleWindow = program.WaitForWindow("#inputscaledisp#", 10000);
     ASSERT_NE(scaleWindow, nullptr) << "no input-scale window";
-    EXPECT_EQ(Caption(GetDlgItem(scaleWindow, 1000)), "1/100") << "the drawing's scale";
-    EXPECT_EQ(Caption(GetDlgItem(scaleWindow, 1001)), "1/100") << "the input scale at first";
+    EXPECT_EQ(ShownTextOnceItIs(GetDlgItem(scaleWindow, 1000), "1/100"), "1/100") << "the drawing's scale";
+    EXPECT_EQ(ShownTextOnceItIs(GetDlgItem(scaleWindow, 1001), "1/100"), "1/100") << "the input scale at first";
 }
 
 }  // namespace

@@ -23,6 +23,16 @@ std::string Caption(HWND window)
     return text;
 }
 
+std::string ShownText(HWND control)
+{
+    char text[512] = {};
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 10000,
+                             &answer))
+        return "";
+    return text;
+}
+
 bool WaitForCaption(HWND window, const std::string& caption, DWORD timeoutMs)
 {
     const DWORD start = GetTickCount();

@@ -7,6 +7,9 @@
 
 // The window's caption.
 std::string Caption(HWND window);
+// The text a control of the program shows: a caption read from outside gives only a window's
+// title, never an edit's or a combo box's contents. Empty when the program did not answer.
+std::string ShownText(HWND control);
 // Waits until the caption is exactly the text; false on time-out.
 bool WaitForCaption(HWND window, const std::string& caption, DWORD timeoutMs);
 // The texts of a message box's static controls, concatenated.

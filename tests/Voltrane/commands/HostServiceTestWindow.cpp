@@ -45,7 +45,7 @@ HostServiceTestWindow::~HostServiceTestWindow()
 void HostServiceTestWindow::DrainQueue()
 {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE)) {
     }
 }
 

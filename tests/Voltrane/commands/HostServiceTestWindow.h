@@ -41,7 +41,8 @@ public:
     // Posts the script message; the script runs when the wait dispatches it.
     void PostScript(WPARAM step) { PostMessageA(window, kScriptMessage, step, 0); }
     LRESULT Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) { return SendMessageA(window, msg, wParam, lParam); }
-    // Drops every message still queued for this thread.
+    // Drops every message still posted to this thread (paint requests stay: a window waiting
+    // for its paint would give one for ever).
     static void DrainQueue();
 
     void Add(const std::string& line) { lines.push_back(line); }
