@@ -546,35 +546,44 @@ int HasNoLayerNames(void* db)
 
 LRESULT RunPageService(int subCode, LPARAM lParam)
 {
+    // These take no record: the view test's lParam is a window handle, whose value read as a
+    // record's address is memory the program does not own.
+    switch (subCode) {
+    case CADPAGE_TEST_VIEW_WINDOW:
+        return IsDrawingViewWindow(reinterpret_cast<HWND>(lParam));
+    case CADPAGE_PAPER_SPACE:
+        return ShowPaperSpace();
+    case CADPAGE_MODEL_SPACE:
+        return ShowModelSpace();
+    default:
+        break;
+    }
     auto* p = reinterpret_cast<CmdParamRecord*>(lParam);
-    const int page = p ? static_cast<int>(p->second) : -1;
+    // The page number, read only by a service that takes a record and has one.
+    auto page = [p] { return static_cast<int>(p->second); };
     switch (subCode) {
     case CADPAGE_SET_CURRENT:
-        return p ? SetCurrentPage(page) : 0;
+        return p ? SetCurrentPage(page()) : 0;
     case CADPAGE_GET_STATE:
         return p ? GetPageState(reinterpret_cast<PageStateInfo*>(p->text)) : 0;
     case CADPAGE_SET_STATE:
         return p ? SetPageState(reinterpret_cast<const PageStateInfo*>(p->text)) : 0;
     case CADPAGE_CREATE:
-        return p ? AddPage(page, static_cast<int>(p->element)) : 0;
+        return p ? AddPage(page(), static_cast<int>(p->element)) : 0;
     case CADPAGE_GET_INFO:
-        return p ? GetPageDbInfo(page, reinterpret_cast<DbInfoRecord*>(p->text)) : 0;
+        return p ? GetPageDbInfo(page(), reinterpret_cast<DbInfoRecord*>(p->text)) : 0;
     case CADPAGE_SET_INFO:
-        return p ? SetPageDbInfo(page, reinterpret_cast<const DbInfoRecord*>(p->text)) : 0;
-    case CADPAGE_PAPER_SPACE:
-        return ShowPaperSpace();
-    case CADPAGE_MODEL_SPACE:
-        return ShowModelSpace();
+        return p ? SetPageDbInfo(page(), reinterpret_cast<const DbInfoRecord*>(p->text)) : 0;
     case CADPAGE_COUNT_ELEMENTS:
-        return p && IsPageNumber(page) ? MarkPageElements(reinterpret_cast<void*>(p->value1), page) : 0;
+        return p && IsPageNumber(page()) ? MarkPageElements(reinterpret_cast<void*>(p->value1), page()) : 0;
     case CADPAGE_SHOW_ELEMENT:
         return p ? EnterViewportView(reinterpret_cast<void*>(p->element)) : 0;
     case CADPAGE_GET_KIND:
-        return p && IsPageNumber(page) ? GetPageRecordFlag(page) : 0;
+        return p && IsPageNumber(page()) ? GetPageRecordFlag(page()) : 0;
     case CADPAGE_GET_SCALE:
-        return p ? GetPagePlacement(page, reinterpret_cast<int32_t*>(&p->point1), p->double1, p->double2) : 0;
+        return p ? GetPagePlacement(page(), reinterpret_cast<int32_t*>(&p->point1), p->double1, p->double2) : 0;
     case CADPAGE_SET_SCALE:
-        return p ? SetPagePlacement(page, reinterpret_cast<const int32_t*>(&p->point1), p->double1, p->double2)
+        return p ? SetPagePlacement(page(), reinterpret_cast<const int32_t*>(&p->point1), p->double1, p->double2)
                  : 0;
     case CADPAGE_FIND_FRAME: {
         if (p == nullptr) return 0;
@@ -583,8 +592,6 @@ LRESULT RunPageService(int subCode, LPARAM lParam)
         p->element = reinterpret_cast<INT_PTR>(first);
         return count;
     }
-    case CADPAGE_TEST_VIEW_WINDOW:
-        return IsDrawingViewWindow(reinterpret_cast<HWND>(lParam));
     default:
         return 0;
     }

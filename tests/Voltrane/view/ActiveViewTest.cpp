@@ -72,6 +72,23 @@ TEST_F(DrawingInMainFrame, ActivationRaisesTheAttributeEventAndRefreshesThePlace
     block->viewMode = 0;
 }
 
+// The page message's view test takes a window handle, which is no record: its value is an
+// address nobody owns, below 64 KB none at all.
+TEST_F(DrawingInMainFrame, ThePageViewTestTakesAnyHandleAsAHandle)
+{
+    CCadSysCmdPage pages;
+    struct Row {
+        HWND asked;
+        LRESULT answer;
+    };
+    for (const Row& row : {Row{window, 1}, Row{GetParent(window), 0}, Row{reinterpret_cast<HWND>(0xFFF0), 0}}) {
+        LRESULT answer = -1;
+        ASSERT_TRUE(pages.ProcessWindowMessage(nullptr, WM_CADPAGE, CADPAGE_TEST_VIEW_WINDOW,
+                                               reinterpret_cast<LPARAM>(row.asked), answer));
+        EXPECT_EQ(answer, row.answer) << row.asked;
+    }
+}
+
 // The same when the user brings a drawing window forward: the MDI client activates its frame,
 // which tells its view; the view of the other drawing is left as it was. While the floating
 // panel is in use, the window comes forward but its view changes nothing.
