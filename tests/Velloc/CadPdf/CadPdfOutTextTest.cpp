@@ -150,6 +150,30 @@ struct GrayPage {
     int width = 0, height = 0, header = 0;
 };
 
+// A writer that exports again makes a new document: the fonts of the texts with blanks are made
+// anew in it, not taken from the document of the first export, which is gone.
+TEST(CadPdfOutText, ASecondExportOfOneWriterHasFontsOfItsOwn)
+{
+    ExportSettingsFolder settings;
+    ExportOutputFolder out;
+    ExportDrawing drawing;
+    drawing.Add(TextElementRecord("Place one near each VCC pin", "ＭＳ ゴシック", 10, 3, 20, 100));
+    drawing.Add(TextElementRecord("縦書 き", "ＭＳ 明朝", 15, 1, 150, 100, true));
+    QmCadDocument document(nullptr);
+    document.database = drawing.db();
+    RecordedMessages messages;
+    CadPdfOut writer(&document, &messages);
+    for (const char* name : {"first.pdf", "second.pdf"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(writer.Export(out.WindowsPath(name).c_str()), 0) << (messages.texts.empty() ? "" : messages.texts[0]);
+        const std::string pdf = out.UnixPath(name);
+        const ToolResult check = RunTool("qpdf --check '" + pdf + "'");
+        EXPECT_EQ(check.exitCode, 0) << check.output;
+        const ToolResult trace = RunTool("mutool trace '" + pdf + "' 2>/dev/null");
+        EXPECT_EQ(CountOccurrences(trace.output, "unicode=\" \""), 5u + 1u);
+    }
+}
+
 // Under "90ms-RKSJ-H" and "-V" a blank was the half-width space, which poppler draws as a crossed
 // box with the system's Japanese fonts; texts with blanks now show them as blanks in both viewers.
 TEST(CadPdfOutText, BlanksShowAsBlanksInBothViewers)
