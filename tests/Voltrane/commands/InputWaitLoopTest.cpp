@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../core/SettingsSandbox.h"
-#include "../view/DrawingInMainFrame.h"
+#include "../view/LoupeOverView.h"
 #include "HostServiceTestWindow.h"
 #include "commands/CommandRunState.h"
 #include "commands/InputEvent.h"
@@ -19,10 +19,6 @@
 #include "commands/PluginModules.h"
 #include "core/ParameterPanelHandles.h"
 #include "mainframe/MainAccelerator.h"
-#include "view/LayoutOverview.h"
-#include "view/LoupeView.h"
-#include "view/ViewCoordinates.h"
-#include "view/ViewServices.h"
 
 namespace {
 
@@ -947,43 +943,25 @@ TEST_F(InputWaitTest, InterruptWaitPutsQuitBack)
 // The program's own site with a drawing view and the loupe shown over the screen's cursor: a
 // click in the loupe answers a waiting command with the grid point while the grid snaps, else
 // with the loupe's point.
-class LoupeClickWait : public DrawingInMainFrame {
+class LoupeClickWait : public LoupeOverView {
 protected:
     void SetUp() override
     {
-        DrawingInMainFrame::SetUp();
+        LoupeOverView::SetUp();
         if (HasFatalFailure()) return;
         GetInputEventRecord() = InputEventRecord();
         SetInputWaitSite(nullptr);
-        block->viewMode = 0;
-        block->mode0 = ViewModeInfo{-100, 50, 2.0};
-        RECT client;
-        GetClientRect(window, &client);
-        SetLastViewMousePoint(client.right / 2 + 40, client.bottom / 2 - 20);  // world (120, -40)
         SetDrawnGridPitch(7, 7);
-        RegisterLayoutWindowClasses(GetModuleHandleA(nullptr));
-        savedLayout = GetLayoutViewWindow();
-        savedLoupe = GetLoupeViewWindow();
-        loupe = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "#ROUPEVIEW#", "", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
-        ASSERT_NE(loupe, nullptr);
-        SetLayoutViewWindows(savedLayout, loupe);
         SetWindowPos(loupe, HWND_TOPMOST, 300, 300, 200, 150, SWP_NOACTIVATE | SWP_SHOWWINDOW);
         SendMessageA(loupe, WM_COMMAND, 2222, 0);
         SetCursorPos(330, 320);
     }
     void TearDown() override
     {
-        SetLayoutViewWindows(savedLayout, savedLoupe);
-        if (loupe) DestroyWindow(loupe);
-        ClearOverLoupe();
-        SetGridOn(0);
         SetDrawnGridPitch(0, 0);
         GetInputEventRecord() = InputEventRecord();
-        DrawingInMainFrame::TearDown();
+        LoupeOverView::TearDown();
     }
-
-    HWND loupe = nullptr, savedLayout = nullptr, savedLoupe = nullptr;
 };
 
 TEST_F(LoupeClickWait, AClickInTheLoupeGivesTheGridPointWhileTheGridSnapsElseTheLoupePoint)
