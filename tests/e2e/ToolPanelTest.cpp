@@ -129,7 +129,9 @@ TEST_F(ToolPanelEndToEnd, ShowsItsFourGroupsAndClickedSnapButtonsReachTheSetting
     EXPECT_EQ(XmlElementText(settings.Current(), "LMsFg"), "100");
 }
 
-// The first text of the paper and scale fields within the time, or empty when they stay empty.
+// The first texts of the paper and scale fields once both are filled, or what they hold when the
+// time is up (paper empty then). The panel fills the two one after the other, so a read between
+// them sees the paper without its scale.
 std::string WaitForPaperText(HWND panel, DWORD timeoutMs, std::string* scale)
 {
     for (DWORD start = GetTickCount();; Sleep(100)) {
@@ -137,8 +139,9 @@ std::string WaitForPaperText(HWND panel, DWORD timeoutMs, std::string* scale)
         HWND paperField = GetDlgItem(panel, 3771), scaleField = GetDlgItem(panel, 3773);
         std::string paper = paperField != nullptr ? Caption(paperField) : std::string();
         *scale = scaleField != nullptr ? Caption(scaleField) : std::string();
-        if (paper.find_first_not_of(' ') != std::string::npos) return paper;
-        if (GetTickCount() - start > timeoutMs) return std::string();
+        const bool paperShown = paper.find_first_not_of(' ') != std::string::npos;
+        if (paperShown && !scale->empty()) return paper;
+        if (GetTickCount() - start > timeoutMs) return paperShown ? paper : std::string();
     }
 }
 
@@ -254,12 +257,8 @@ TEST_F(ToolPanelEndToEnd, ShowsThePaperAndScaleOfTheActiveDrawing)
 {
     ASSERT_NE(OpenEmptyDrawingWindow(frame), nullptr);
     PostMessageA(panel, WM_COMMAND, 3518, 0);
-    std::string paper, scale;
-    for (DWORD start = GetTickCount(); paper.empty() && GetTickCount() - start < 20000; Sleep(100)) {
-        paper = Caption(GetDlgItem(panel, 3771));
-        scale = Caption(GetDlgItem(panel, 3773));
-        if (paper.find_first_not_of(' ') == std::string::npos) paper.clear();
-    }
+    std::string scale;
+    const std::string paper = WaitForPaperText(panel, 20000, &scale);
     EXPECT_FALSE(paper.empty());
     EXPECT_FALSE(scale.empty());
     EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
