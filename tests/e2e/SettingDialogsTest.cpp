@@ -240,11 +240,14 @@ TEST_F(GridDialogEndToEnd, PitchesAreCheckedAgainstTheOpenDrawingsExtent)
         EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog closed on a refused pitch";
     }
 
-    bool on = false;
-    for (DWORD start = GetTickCount(); !on && GetTickCount() - start < 20000; Sleep(50))
+    // The panel checks the button before it names it, so both are waited for.
+    bool on = false, named = false;
+    for (DWORD start = GetTickCount(); !(on && named) && GetTickCount() - start < 20000; Sleep(50)) {
         on = GetWindowLongA(gridButton, 4) == 1;
+        named = Caption(gridButton).rfind("ｸﾞﾘ/", 0) == 0;
+    }
     EXPECT_TRUE(on) << "the grid button does not show the grid on";
-    EXPECT_EQ(Caption(gridButton).rfind("ｸﾞﾘ/", 0), 0u) << Caption(gridButton);
+    EXPECT_TRUE(named) << Caption(gridButton);
 
     EXPECT_TRUE(CloseProgramWithoutSaving(frame, program));
     const std::string xml = settings.Current();
