@@ -130,8 +130,8 @@ TEST_F(ToolPanelEndToEnd, ShowsItsFourGroupsAndClickedSnapButtonsReachTheSetting
 }
 
 // The first texts of the paper and scale fields once both are filled, or what they hold when the
-// time is up (paper empty then). The panel fills the two one after the other, so a read between
-// them sees the paper without its scale.
+// time is up (a paper of blanks as empty). The panel fills the two one after the other, so a read
+// between them sees the paper without its scale.
 std::string WaitForPaperText(HWND panel, DWORD timeoutMs, std::string* scale)
 {
     for (DWORD start = GetTickCount();; Sleep(100)) {
