@@ -10,7 +10,7 @@ each export word used once. A source word the export lost, cut into pieces or jo
 neighbour finds no match and counts as a miss. For each page it prints:
 - words: how many source words found their match, of how many;
 - width: the word's length along its line (export over source; a turned word's length is its
-  box's height), the median ratio of the matched words and the share of all source words whose
+  box's height, a slanted one's runs from its first glyph's origin to its last glyph's end), the median ratio of the matched words and the share of all source words whose
   ratio is within 0.9 to 1.1 (a missed word counts against it; a word without length, such as a
   lone combining mark, does not count);
 - box: the share of the matched words whose box height, relative to its page's height, is within
@@ -38,6 +38,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+from collections import namedtuple
 
 LOW, HIGH = 0.8, 1.25  # box height and font size
 NARROW, WIDE = 0.9, 1.1  # width
@@ -67,10 +68,13 @@ class Word:
         self.y = (self.box[1] + self.box[3]) / 2
         self.size = None  # em height of its glyphs
         self.turned = False  # its glyphs advance up or down the page
+        self.slanted = None  # the length of a word at a slant, from its glyphs
 
     @property
     def length(self):
         """The word's extent along its line."""
+        if self.slanted is not None:
+            return self.slanted
         return self.height if self.turned else self.box[2] - self.box[0]
 
 
@@ -92,9 +96,17 @@ def pages(pdf):
     return found
 
 
+# A glyph in points from the page's top left corner: its origin, the height of its em and its
+# advance (ax, ay); order is its place in the page's drawing.
+Glyph = namedtuple("Glyph", "x y em ax ay order")
+
+# A word whose glyphs advance more than this many degrees away from both axes stands at a slant:
+# its box is not as long as the word.
+SLANT = 10
+
+
 def glyphs(pdf):
-    """Per page number (from 1), (x, y, em height, turned) of every glyph in points from the page's
-    top left corner; turned when it advances up or down the page."""
+    """The glyphs of each page, by page number from 1."""
     out = subprocess.run(["mutool", "trace", pdf], capture_output=True, text=True, errors="replace").stdout
     found = {}
     page = []
@@ -115,33 +127,39 @@ def glyphs(pdf):
             vertical = m.group(1) == "1"
             trm = tuple(float(v) for v in m.group(2).split())
             continue
-        m = re.search(r'<g [^>]*x="([^"]+)" y="([^"]+)"', line)
+        m = re.search(r'<g [^>]*x="([^"]+)" y="([^"]+)" adv="([^"]+)"', line)
         if not m:
             continue
         a, b, c, d, e, f = ctm
-        x, y = float(m.group(1)), float(m.group(2))
-        ux, uy = trm[2], trm[3]  # the em upwards, through the transform
-        rx, ry = a * trm[0] + c * trm[1], b * trm[0] + d * trm[1]  # the em rightwards
-        page.append((a * x + c * y + e, b * x + d * y + f, math.hypot(a * ux + c * uy, b * ux + d * uy),
-                     vertical != (abs(ry) > abs(rx))))
+        x, y, adv = float(m.group(1)), float(m.group(2)), float(m.group(3))
+        up = (a * trm[2] + c * trm[3], b * trm[2] + d * trm[3])  # the em upwards, through the transform
+        right = (a * trm[0] + c * trm[1], b * trm[0] + d * trm[1])
+        advance = (-adv * up[0], -adv * up[1]) if vertical else (adv * right[0], adv * right[1])
+        page.append(Glyph(a * x + c * y + e, b * x + d * y + f, math.hypot(*up), *advance, len(page)))
     return found
 
 
 def attach_glyphs(page, glyph_list):
     """Gives each word the median em height of the glyphs whose origin lies in its box, leaving
     out glyphs of less than a third of the box's height (marks a producer sets in a tiny font),
-    and its direction from most of them."""
+    and its direction from theirs: turned when they advance up or down the page; at a slant, its
+    length runs from the first glyph's origin to the last one's end."""
     rows = {}
     for g in glyph_list:
-        rows.setdefault(int(g[1] // 10), []).append(g)
+        rows.setdefault(int(g.y // 10), []).append(g)
     for w in page.words:
         x0, y0, x1, y1 = (v * page.height for v in w.box)
         least = (y1 - y0) / 3
-        inside = [g for row in range(int((y0 - 1) // 10), int((y1 + 1) // 10) + 1) for g in rows.get(row, [])
-                  if x0 - 1 <= g[0] <= x1 + 1 and y0 - 1 <= g[1] <= y1 + 1]
-        if inside:
-            w.turned = 2 * sum(1 for g in inside if g[3]) > len(inside)
-        sized = [g[2] for g in inside if g[2] >= least]
+        inside = sorted((g for row in range(int((y0 - 1) // 10), int((y1 + 1) // 10) + 1) for g in rows.get(row, [])
+                         if x0 - 1 <= g.x <= x1 + 1 and y0 - 1 <= g.y <= y1 + 1), key=lambda g: g.order)
+        ax, ay = sum(g.ax for g in inside), sum(g.ay for g in inside)
+        if ax or ay:
+            w.turned = abs(ay) > abs(ax)
+            angle = math.degrees(math.atan2(abs(ay), abs(ax)))
+            if SLANT < angle < 90 - SLANT:
+                first, last = inside[0], inside[-1]
+                w.slanted = math.hypot(last.x + last.ax - first.x, last.y + last.ay - first.y) / page.height
+        sized = [g.em for g in inside if g.em >= least]
         if sized:
             w.size = statistics.median(sized) / page.height
 
