@@ -15,6 +15,8 @@ import statistics
 import subprocess
 import sys
 
+from pdf_glyphs import glyphs
+
 
 def page_size(pdf):
     out = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
@@ -23,33 +25,10 @@ def page_size(pdf):
 
 
 def source_glyphs(pdf):
-    """Glyphs in page space (points, y up from the lower left): (char, x, y, advance)."""
-    out = subprocess.run(["mutool", "trace", pdf], capture_output=True, text=True, errors="replace").stdout
+    """The first page's glyphs in page space (points, y up from the lower left): (char, x, y,
+    advance)."""
     _, height = page_size(pdf)
-    glyphs = []
-    ctm = (1, 0, 0, 1, 0, 0)
-    trm = (1, 0, 0, 1)
-    for line in out.splitlines():
-        m = re.search(r'<(fill|stroke|clip|ignore)_text [^>]*transform="([^"]+)"', line)
-        if m:
-            ctm = tuple(float(v) for v in m.group(2).split())
-            continue
-        m = re.search(r'<span [^>]*trm="([^"]+)"', line)
-        if m:
-            trm = tuple(float(v) for v in m.group(1).split())
-            continue
-        m = re.search(r'<g unicode="([^"]*)" [^>]*x="([^"]+)" y="([^"]+)" adv="([^"]+)"', line)
-        if not m:
-            continue
-        ch = m.group(1)
-        ch = {"&lt;": "<", "&gt;": ">", "&amp;": "&", "&quot;": '"', "&apos;": "'"}.get(ch, ch)
-        x, y, adv = float(m.group(2)), float(m.group(3)), float(m.group(4))
-        a, b, c, d, e, f = ctm
-        dx, dy = a * x + c * y + e, b * x + d * y + f
-        ax, ay = adv * trm[0], adv * trm[1]
-        adx, ady = a * ax + c * ay, b * ax + d * ay
-        glyphs.append((ch, dx, height - dy, math.hypot(adx, ady)))
-    return glyphs
+    return [(g.char, g.x, height - g.y, math.hypot(g.ax, g.ay)) for g in glyphs(pdf).get(1, [])]
 
 
 NARROW, WIDE = 0.8, 1.2

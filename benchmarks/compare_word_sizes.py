@@ -38,7 +38,8 @@ import statistics
 import subprocess
 import sys
 import tempfile
-from collections import namedtuple
+
+from pdf_glyphs import glyphs
 
 LOW, HIGH = 0.8, 1.25  # box height and font size
 NARROW, WIDE = 0.9, 1.1  # width
@@ -96,47 +97,9 @@ def pages(pdf):
     return found
 
 
-# A glyph in points from the page's top left corner: its origin, the height of its em and its
-# advance (ax, ay); order is its place in the page's drawing.
-Glyph = namedtuple("Glyph", "x y em ax ay order")
-
 # A word whose glyphs advance more than this many degrees away from both axes stands at a slant:
 # its box is not as long as the word.
 SLANT = 10
-
-
-def glyphs(pdf):
-    """The glyphs of each page, by page number from 1."""
-    out = subprocess.run(["mutool", "trace", pdf], capture_output=True, text=True, errors="replace").stdout
-    found = {}
-    page = []
-    ctm = (1, 0, 0, 1, 0, 0)
-    trm = (1, 0, 0, 1)
-    vertical = False
-    for line in out.splitlines():
-        m = re.search(r'<page number="(\d+)"', line)
-        if m:
-            page = found.setdefault(int(m.group(1)), [])
-            continue
-        m = re.search(r'<(?:fill|stroke|clip|ignore)_text [^>]*transform="([^"]+)"', line)
-        if m:
-            ctm = tuple(float(v) for v in m.group(1).split())
-            continue
-        m = re.search(r'<span [^>]*wmode="(\d)"[^>]*trm="([^"]+)"', line)
-        if m:
-            vertical = m.group(1) == "1"
-            trm = tuple(float(v) for v in m.group(2).split())
-            continue
-        m = re.search(r'<g [^>]*x="([^"]+)" y="([^"]+)" adv="([^"]+)"', line)
-        if not m:
-            continue
-        a, b, c, d, e, f = ctm
-        x, y, adv = float(m.group(1)), float(m.group(2)), float(m.group(3))
-        up = (a * trm[2] + c * trm[3], b * trm[2] + d * trm[3])  # the em upwards, through the transform
-        right = (a * trm[0] + c * trm[1], b * trm[0] + d * trm[1])
-        advance = (-adv * up[0], -adv * up[1]) if vertical else (adv * right[0], adv * right[1])
-        page.append(Glyph(a * x + c * y + e, b * x + d * y + f, math.hypot(*up), *advance, len(page)))
-    return found
 
 
 def attach_glyphs(page, glyph_list):
