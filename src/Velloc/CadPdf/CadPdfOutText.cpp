@@ -98,6 +98,9 @@ int CadPdfOut::DrawTextElement(TextElement& text)
     double c = text.record.spacing * s;
     const bool vertical = text.Vertical();
     if (vertical) c = -c;
+    // A reader scales the character spacing of a line by the horizontal scaling as it scales the
+    // glyphs: written as it is, the spacing of a text narrowed to 60 percent came out 60 percent.
+    else c /= w / h;
 
     TextOffset offset = TextOriginOffset(text.Basis(), vertical, boxW * s, boxH * s, w, h);
     if (!vertical && ExportFontTable().MoveDescent()) offset.dy += DescentRatio(text.font) * boxH * s;
