@@ -265,9 +265,9 @@ TEST(TextOutput, TextAfterAStringLandsAfterItsSpacings)
         {"Type1", "2 Tc (AB) Tj (C) Tj", 100 + 16.008 + 2 * 2},
         {"Type1", "5 Tw (A B) Tj (C) Tj", 100 + 19.344 + 5},
         {"Type1", "5 Tw 50 Tz 1 Tc (A B) Tj (C) Tj", 100 + (19.344 + 3 * 1 + 5) * 0.5},
-        // Without widths in the PDF, as long as the drawing font draws the text at the font size
-        // (three half-width characters, no measure); the blank is a one-byte code there too.
-        {"90ms-RKSJ-H", "5 Tw (A B) Tj (C) Tj", 100 + 18 + 5},
+        // The one-byte codes of a Shift-JIS CMap are half-width CIDs of the font, which has no /W
+        // here: each is an em wide (/DW), and the blank is a one-byte code there too.
+        {"90ms-RKSJ-H", "5 Tw (A B) Tj (C) Tj", 100 + 36 + 5},
     };
     for (const Case& c : cases) {
         TextRun run;

@@ -363,20 +363,36 @@ int CompositeCodeLength(const CadPdfFont& font, const std::string& shown, size_t
     return static_cast<int>(std::min<size_t>(2, shown.size() - pos));
 }
 
+// The CID of a one-byte code of a Shift-JIS CMap of the Japanese collection, which the import
+// does not read: a half-width letter (a proportional one for the "90msp" CMaps) or katakana.
+// False for a two-byte code: the CMaps give the full-width characters the font's default width.
+bool ShiftJisCid(const std::string& encodingName, uint32_t code, uint32_t& cid)
+{
+    const bool proportional = ContainsNoCase(encodingName, "90MSP");
+    if (code >= 0x20 && code <= 0x7D) cid = (proportional ? 1 : 231) + (code - 0x20);
+    else if (code == 0x7E) cid = proportional ? 95 : 631;
+    else if (code >= 0xA1 && code <= 0xDF) cid = 327 + (code - 0xA1);
+    else return false;
+    return true;
+}
+
 // The width in thousandths of an em of a composite font's code: its CID's /W entry or /DW;
-// false when no CMap the import reads names a CID for it (a Shift-JIS CMap needs none to decode).
+// false when no CMap names a CID for it.
 bool CompositeGlyphWidth(const CadPdfFont& font, uint32_t code, double& width)
 {
     uint32_t cid = code;
+    bool hasCid = true;
     if (font.cmapEncoding) {
         if (!font.cmapEncoding->CidOf(code, cid)) return false;
     } else if (font.embeddedCMap && !font.embeddedCMap->CidEntries().empty()) {
         if (!font.embeddedCMap->LookupCid(code, cid)) cid = code;
+    } else if (ContainsNoCase(font.encodingName, "RKSJ")) {
+        hasCid = ShiftJisCid(font.encodingName, code, cid);
     } else {
         return false;
     }
     double em = font.cidWidths.DefaultRelativeWidth();
-    font.cidWidths.LookupCidWidth(cid, em);
+    if (hasCid) font.cidWidths.LookupCidWidth(cid, em);
     width = em * 1000.0;
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -255,7 +256,11 @@ TEST(CadPdfOutText, SizesBeyondTheLibraryLimitsGoIntoTheTextMatrix)
     EXPECT_NE(content.find(" 600 Tf"), std::string::npos);
     EXPECT_EQ(content.find(" 700 Tf"), std::string::npos);
     EXPECT_NE(content.find("1.16667 0 0 1.16667 "), std::string::npos) << content.substr(content.find("BT"), 300);
-    EXPECT_NE(content.find("0.05 0 0 1 "), std::string::npos);
+    // A character at 5 percent of its height wide, written as wide as the drawing face draws it:
+    // below the library's 10 percent, so in the text matrix.
+    std::smatch narrow;
+    ASSERT_TRUE(std::regex_search(content, narrow, std::regex("\\b(0\\.0[0-9]+) 0 0 1 "))) << content;
+    EXPECT_NEAR(0.05, std::stod(narrow[1].str()), 0.005);
     EXPECT_EQ(CountOccurrences(content, "300 Tc"), 1u);
 
     // The viewer draws the big character 700 points high: its box in pdftotext's bounding boxes.
