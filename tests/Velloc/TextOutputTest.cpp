@@ -321,7 +321,7 @@ TEST(TextOutput, AZeroByteEndsTheText)
 // drawing draws a half-width character at half the character width.
 TEST(TextOutput, TextsAreAsLongAsThePdfDrawsThem)
 {
-    enum Kind { Standard, Widths, Type3, Type3Pixels, Cid };
+    enum Kind { Standard, Widths, Type3, Type3Pixels, Cid, ShiftJisCid };
     struct Case { Kind kind; const char* subtype; const char* shown; double advance; };
     // A, B and C are 400, 600 and 800 thousandths of an em wide where the PDF gives widths: "ABC"
     // at 12 advances 21.6. Helvetica's "Type" is 2.223 em. A kerning number inside the word moves
@@ -338,6 +338,8 @@ TEST(TextOutput, TextsAreAsLongAsThePdfDrawsThem)
         // 1800 pixels at size 1 are 18 points.
         {Type3Pixels, "Type3", "(ABC)", 18},
         {Cid, "Type0", "<002200230024>", 21.6},
+        // A Shift-JIS CMap's one-byte codes: half-width CIDs from 231 on (A is 264).
+        {ShiftJisCid, "Type0", "(ABC)", 21.6},
     };
     for (const Case& c : cases) {
         TextRun run;
@@ -352,9 +354,12 @@ TEST(TextOutput, TextsAreAsLongAsThePdfDrawsThem)
             run.font = run.pdf.AddType3Font(c.kind == Type3 ? 0.001 : 1.0, 'A', widths);
             run.pdf.AddResource("Font", "F1", run.font);
             if (c.kind == Type3Pixels) start = "BT /F1 1 Tf 0.01 0 0 0.01 100 700 Tm ";
-        } else {
+        } else if (c.kind == Cid) {
             run.Type0("Identity-H");
             run.pdf.SetCidWidths(run.font, 34, widths);  // CIDs 34, 35, 36 are A, B, C
+        } else {
+            run.Type0("90ms-RKSJ-H");
+            run.pdf.SetCidWidths(run.font, 264, widths);
         }
         const std::string shown = std::string(c.shown) + (c.shown[0] == '[' ? " TJ " : " Tj ");
         ASSERT_EQ(0, run.Go(start + shown + shown + "ET")) << c.shown;

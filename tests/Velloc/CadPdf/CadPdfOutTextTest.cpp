@@ -322,3 +322,37 @@ TEST(CadPdfOutText, VectorFontTextsAreStrokesWhenTheSettingSaysSo)
 }
 
 }  // namespace
+
+// The PDF fonts' glyphs are not those of the faces the drawing draws its texts in: each text is
+// written as long as the drawing draws it, its box, whatever the two faces' widths.
+TEST(CadPdfOutText, ATextIsWrittenAsLongAsItsBox)
+{
+    ExportSettingsFolder settings;
+    ExportOutputFolder out;
+    ExportDrawing drawing;
+    struct Case { const char* text; const char* font; double ratio; double y; };
+    const Case cases[] = {
+        {"Drawing", "ＭＳ ゴシック", 1.0, 100},
+        {"Proportional", "ＭＳ Ｐゴシック", 0.7, 50},
+        {"Wide", "ＭＳ 明朝", 1.5, 0},
+    };
+    for (const Case& c : cases) drawing.Add(TextElementRecord(c.text, c.font, 10, 3, -100, c.y, false, 0, c.ratio));
+    RecordedMessages messages;
+    ASSERT_EQ(ExportTo(drawing, out.WindowsPath("long.pdf"), &messages), 0)
+        << (messages.texts.empty() ? "" : messages.texts[0]);
+    const std::string boxes = RunTool("pdftotext -bbox '" + out.UnixPath("long.pdf") + "' -").output;
+    for (const Case& c : cases) {
+        ElementRecord record = TextElementRecord(c.text, c.font, 10, 3, -100, c.y, false, 0, c.ratio);
+        DicParamBlock block;
+        std::memset(&block, 0, sizeof block);
+        block.pointer334 = &record;
+        ASSERT_EQ(1, ZUriDicFunction(kDicTextExtent, &block)) << c.text;
+        const double boxPoints = block.real294 * 72 / 25.4;  // paper millimetres at a scale of 1
+        std::smatch word;
+        ASSERT_TRUE(std::regex_search(boxes, word, std::regex(std::string("xMin=\"([-0-9.]+)\" yMin=\"[-0-9.]+\" "
+                                                                          "xMax=\"([-0-9.]+)\" yMax=\"[-0-9.]+\">") +
+                                                              c.text + "<")))
+            << c.text << boxes;
+        EXPECT_NEAR(boxPoints, std::stod(word[2].str()) - std::stod(word[1].str()), boxPoints * 0.01) << c.text;
+    }
+}
