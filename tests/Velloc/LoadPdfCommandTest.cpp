@@ -11,6 +11,7 @@
 #include "TestOwnerWindow.h"
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -201,47 +202,141 @@ TEST(LoadPdfCommand, AFormBombEndsWithTheImportsErrorMessage)
     EXPECT_EQ(0, ZUriGetElmNum(&db.record));  // the line after the bomb is never reached
 }
 
+namespace {
+
+// What the plug-in's own entry puts into an engine database from a file whose first element is
+// a line 100 points long: the drawing units of a point, and each text with the length the engine
+// draws it at.
+struct ImportedTexts
+{
+    struct Text
+    {
+        TextRecord record;
+        std::string text;
+        double drawnLength;
+    };
+    double unitsPerPoint = 0;
+    std::vector<Text> texts;
+};
+
+ImportedTexts ImportTexts(StartCmdExFn start, const std::string& path)
+{
+    ImportedTexts imported;
+    TestDatabase db;
+    MessageBoxAnswerer answer;
+    EXPECT_EQ(1, start(nullptr, (path + " /c:PDF読込").c_str(), &db.record)) << path;  // its one page
+    EXPECT_EQ(0, answer.Count()) << answer.LastText();
+    uint8_t record[238];
+    for (void* element = ZUriReadElement(nullptr, 0, record, &db.record); element != nullptr;
+         element = ZUriReadElement(element, 1, record, &db.record)) {
+        uint16_t type;
+        std::memcpy(&type, record, sizeof type);
+        if (type == kElementLine && imported.unitsPerPoint == 0) {
+            LineRecord line;
+            std::memcpy(&line, record, sizeof line);
+            imported.unitsPerPoint = std::hypot(line.x2 - line.x1, line.y2 - line.y1) / 100;
+        }
+        if (type != kElementText) continue;
+        ImportedTexts::Text text;
+        std::memcpy(&text.record, record, sizeof text.record);
+        text.text = text.record.text;
+        // The box the engine lays the text out in, as a view draws it.
+        ElementRecord measured;
+        std::memcpy(&measured, record, sizeof measured);
+        DicParamBlock block;
+        std::memset(&block, 0, sizeof block);
+        block.pointer334 = &measured;
+        text.drawnLength = ZUriDicFunction(kDicTextExtent, &block) == 1 ? block.real294 : -1;
+        imported.texts.push_back(text);
+    }
+    return imported;
+}
+
+const char kReferenceLine[] = "0 0 m 100 0 l S ";
+
+}  // namespace
+
 // A paragraph as TeX sets it, read by the plug-in's own entry into an engine database: every text
-// of the Type 3 font is as high as the Type 1 letter between them, all set at one size; and the
-// text after a string moves on by the character spacing of each of its characters.
+// of the Type 3 font and the Type 1 letter between them is as high as the font size they are set
+// at; and the text after a string moves on by the character spacing of each of its characters.
 TEST(LoadPdfCommand, TextsKeepTheirSizeAndPlaceInTheDrawing)
 {
     StartCmdExFn start = LoadVellocStartCmdEx();
     ASSERT_NE(nullptr, start);
     TempFolder folder;
     PdfFixture paragraph(595.2756, 841.8898);
-    AddTexParagraph(paragraph);
+    AddTexParagraph(paragraph, kReferenceLine);
     ASSERT_TRUE(folder.Write("paragraph.pdf", paragraph.Bytes()));
     PdfFixture spaced(595.2756, 841.8898);
     spaced.AddResource("Font", "F1", spaced.AddSimpleFont("Type1", "Arial"));
-    spaced.SetContent("BT /F1 12 Tf 100 700 Td 2 Tc (AB) Tj (C) Tj ET BT /F1 12 Tf 100 700 Td 0 Tc (AB) Tj (C) Tj ET");
+    spaced.SetContent(std::string(kReferenceLine) + "BT /F1 12 Tf 100 700 Td 2 Tc (AB) Tj (C) Tj ET BT /F1 12 Tf 100 700 Td 0 Tc (AB) Tj (C) Tj ET");
     ASSERT_TRUE(folder.Write("spaced.pdf", spaced.Bytes()));
 
-    auto textsOf = [&](const char* name) {
-        std::vector<TextRecord> texts;
-        TestDatabase db;
-        MessageBoxAnswerer answer;
-        EXPECT_EQ(1, start(nullptr, (folder.File(name) + " /c:PDF読込").c_str(), &db.record)) << name;  // its one page
-        uint8_t record[238];
-        for (void* element = ZUriReadElement(nullptr, 0, record, &db.record); element != nullptr;
-             element = ZUriReadElement(element, 1, record, &db.record)) {
-            TextRecord text;
-            std::memcpy(&text, record, sizeof text);
-            uint16_t type;
-            std::memcpy(&type, record, sizeof type);
-            if (type == kElementText) texts.push_back(text);
-        }
-        return texts;
-    };
-
-    const std::vector<TextRecord> lines = textsOf("paragraph.pdf");
-    ASSERT_EQ(10u, lines.size());
-    for (const TextRecord& text : lines) EXPECT_NEAR(lines[4].height, text.height, 1e-9) << text.text;
+    const ImportedTexts lines = ImportTexts(start, folder.File("paragraph.pdf"));
+    ASSERT_GT(lines.unitsPerPoint, 0);
+    ASSERT_EQ(10u, lines.texts.size());
+    for (const auto& text : lines.texts)
+        EXPECT_NEAR(9.9626 * lines.unitsPerPoint, text.record.height, 1e-9) << text.text;
 
     // The same two strings with 2 points of character spacing and without: "C" lands 4 points
     // (two characters' spacing) further on.
-    const std::vector<TextRecord> strings = textsOf("spaced.pdf");
+    const std::vector<ImportedTexts::Text> strings = ImportTexts(start, folder.File("spaced.pdf")).texts;
     ASSERT_EQ(4u, strings.size());
-    const double unitsPerPoint = strings[0].height / 12;
-    EXPECT_NEAR(4 * unitsPerPoint, strings[1].x - strings[3].x, 1e-6);
+    EXPECT_NEAR(4 * lines.unitsPerPoint, strings[1].record.x - strings[3].record.x, 1e-6);
+}
+
+// Fonts of every kind imported by the plug-in's own entry: the engine draws each text as long as
+// the PDF draws its string, in whatever face the PDF font becomes (a proportional one included),
+// and the next string lands right after it.
+TEST(LoadPdfCommand, TextsAreAsLongAsThePdfDrawsThem)
+{
+    StartCmdExFn start = LoadVellocStartCmdEx();
+    ASSERT_NE(nullptr, start);
+    TempFolder folder;
+    PdfFixture pdf(595.2756, 841.8898);
+    // A, B and C are 400, 600 and 800 thousandths of an em where the PDF gives widths.
+    const std::vector<double> widths = {400, 600, 800};
+    pdf.AddResource("Font", "F1", pdf.AddSimpleFont("Type1", "Helvetica"));
+    PoDoFo::PdfObject* proportional = pdf.AddSimpleFont("TrueType", "MS-PGothic");
+    pdf.SetWidths(proportional, 'A', widths);
+    pdf.AddResource("Font", "F2", proportional);
+    pdf.AddResource("Font", "F3", pdf.AddType3Font(0.001, 'A', widths));
+    PoDoFo::PdfObject* cid = pdf.AddType0Font("MS-Gothic", "Identity-H");
+    pdf.SetCidWidths(cid, 34, widths);  // CIDs 34, 35, 36 are A, B, C
+    pdf.AddResource("Font", "F4", cid);
+    PoDoFo::PdfObject* kerned = pdf.AddSimpleFont("Type1", "ABCDEF+CMR10");
+    pdf.SetWidths(kerned, 'A', widths);
+    pdf.AddResource("Font", "F5", kerned);
+    struct Case { const char* font; const char* shown; double advance; };
+    // Helvetica's "Type" is 2.223 em; "ABC" 1.8 em; a kerning number of -100 inside adds 0.1 em.
+    const Case cases[] = {
+        {"F1", "(Type) Tj", 2.223 * 12},
+        {"F2", "(ABC) Tj", 1.8 * 12},
+        {"F3", "(ABC) Tj", 1.8 * 12},
+        {"F4", "<002200230024> Tj", 1.8 * 12},
+        {"F5", "[(A) -100 (BC)] TJ", 1.9 * 12},
+    };
+    std::string content = kReferenceLine;
+    double y = 700;
+    for (const Case& c : cases) {
+        content += std::string("BT /") + c.font + " 12 Tf 100 " + std::to_string(y) + " Td " + c.shown + " " + c.shown + " ET ";
+        y -= 20;
+    }
+    pdf.SetContent(content);
+    ASSERT_TRUE(folder.Write("fonts.pdf", pdf.Bytes()));
+
+    const ImportedTexts imported = ImportTexts(start, folder.File("fonts.pdf"));
+    ASSERT_GT(imported.unitsPerPoint, 0);
+    ASSERT_EQ(2 * (sizeof cases / sizeof cases[0]), imported.texts.size());
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
+        const auto& first = imported.texts[2 * i];
+        const auto& second = imported.texts[2 * i + 1];
+        const double advance = c.advance * imported.unitsPerPoint;
+        EXPECT_EQ(first.text, second.text) << c.font;
+        EXPECT_NEAR(12 * imported.unitsPerPoint, first.record.height, 1e-9) << c.font;
+        // The engine measures its faces in whole units at a height of 1000.
+        EXPECT_NEAR(advance, first.drawnLength, advance * 0.01) << c.font << " " << first.text;
+        EXPECT_NEAR(advance, second.record.x - first.record.x, 1e-6) << c.font;
+    }
 }

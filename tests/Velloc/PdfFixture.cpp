@@ -78,17 +78,35 @@ PdfObject* PdfFixture::AddType0Font(const char* baseFont, const char* encoding, 
     return font;
 }
 
+void PdfFixture::SetWidths(PdfObject* font, int firstChar, const std::vector<double>& widths)
+{
+    PdfArray widthArray;
+    for (double w : widths) widthArray.push_back(PdfObject(w));
+    PdfDictionary& d = font->GetDictionary();
+    d.AddKey(PdfName("Widths"), AddObject(widthArray)->Reference());
+    d.AddKey(PdfName("FirstChar"), PdfObject(static_cast<pdf_int64>(firstChar)));
+    d.AddKey(PdfName("LastChar"), PdfObject(static_cast<pdf_int64>(firstChar + static_cast<int>(widths.size()) - 1)));
+}
+
+void PdfFixture::SetCidWidths(PdfObject* type0Font, int firstCid, const std::vector<double>& widths)
+{
+    PdfObject* cid = document.GetObjects().GetObject(
+        type0Font->GetDictionary().GetKey(PdfName("DescendantFonts"))->GetArray()[0].GetReference());
+    PdfArray w, cidWidths;
+    for (double width : widths) cidWidths.push_back(PdfObject(width));
+    w.push_back(PdfObject(static_cast<pdf_int64>(firstCid)));
+    w.push_back(cidWidths);
+    cid->GetDictionary().AddKey(PdfName("W"), w);
+}
+
 PdfObject* PdfFixture::AddType3Font(double scale, int firstChar, const std::vector<double>& widths)
 {
     PdfObject* font = AddSimpleFont("Type3", "");
     PdfDictionary& d = font->GetDictionary();
-    PdfArray matrix, widthArray;
+    PdfArray matrix;
     for (double v : {scale, 0.0, 0.0, scale, 0.0, 0.0}) matrix.push_back(PdfObject(v));
     d.AddKey(PdfName("FontMatrix"), matrix);
-    for (double w : widths) widthArray.push_back(PdfObject(w));
-    d.AddKey(PdfName("Widths"), widthArray);
-    d.AddKey(PdfName("FirstChar"), PdfObject(static_cast<pdf_int64>(firstChar)));
-    d.AddKey(PdfName("LastChar"), PdfObject(static_cast<pdf_int64>(firstChar + static_cast<int>(widths.size()) - 1)));
+    SetWidths(font, firstChar, widths);
     PdfObject* procs = AddObject();
     procs->GetDictionary().AddKey(PdfName("a"), AddStream("0 0 m 1 1 l S")->Reference());
     d.AddKey(PdfName("CharProcs"), procs->Reference());
@@ -155,7 +173,7 @@ std::string FormBombPdf(const std::string& content, int fanOut)
     return pdf.Bytes();
 }
 
-void AddTexParagraph(PdfFixture& pdf)
+void AddTexParagraph(PdfFixture& pdf, const std::string& before)
 {
     // Bitmap glyphs of 83 pixels to the em: most letters half an em wide, "N" three quarters,
     // "m" five sixths, the comma a quarter.
@@ -165,13 +183,9 @@ void AddTexParagraph(PdfFixture& pdf)
     widths[0] = 23.1;
     pdf.AddResource("Font", "F29", pdf.AddType3Font(0.01204, ',', widths));
     PdfObject* letters = pdf.AddSimpleFont("Type1", "KADJVO+CMMI10");
-    PdfArray letterWidths;
-    letterWidths.push_back(PdfObject(584.0));  // "T"
-    letters->GetDictionary().AddKey(PdfName("Widths"), letterWidths);
-    letters->GetDictionary().AddKey(PdfName("FirstChar"), PdfObject(static_cast<pdf_int64>('T')));
-    letters->GetDictionary().AddKey(PdfName("LastChar"), PdfObject(static_cast<pdf_int64>('T')));
+    pdf.SetWidths(letters, 'T', {584.0});
     pdf.AddResource("Font", "F23", letters);
-    pdf.SetContent("BT /F29 9.9626 Tf 63.78 700 Td [(Note)-292(that)-293(the)-292(timer)]TJ "
+    pdf.SetContent(before + "BT /F29 9.9626 Tf 63.78 700 Td [(Note)-292(that)-293(the)-292(timer)]TJ "
                    "/F23 9.9626 Tf 0 -11.955 Td [(T)]TJ /F29 9.9626 Tf 8.301 0 Td [(and)-333(coils)]TJ "
                    "/F29 9.9626 Tf 41.556 0 Td [(,)]TJ -49.857 -11.956 Td [(and)-558(on)]TJ ET");
 }

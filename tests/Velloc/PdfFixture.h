@@ -34,6 +34,10 @@ public:
     // A Type0 font with /Encoding encoding and a descendant CIDFont of that subtype.
     PoDoFo::PdfObject* AddType0Font(const char* baseFont, const char* encoding,
                                     const char* descendantSubtype = "CIDFontType2");
+    // /Widths (an indirect array) from firstChar on, with /FirstChar and /LastChar to match.
+    void SetWidths(PoDoFo::PdfObject* font, int firstChar, const std::vector<double>& widths);
+    // /W of a Type0 font's descendant: widths for the CIDs from firstCid on.
+    void SetCidWidths(PoDoFo::PdfObject* type0Font, int firstCid, const std::vector<double>& widths);
     // A Type 3 font with the FontMatrix (scale 0 0 scale 0 0), /Widths from firstChar on (so
     // consistent with /FirstChar and /LastChar) and one glyph procedure.
     PoDoFo::PdfObject* AddType3Font(double scale, int firstChar, const std::vector<double>& widths);
@@ -52,8 +56,9 @@ std::string Utf16TextString(const std::u16string& text);
 
 // Fonts F29 and F23 and the content of a paragraph as TeX sets it: lines of a Type 3 font of
 // bitmap glyphs (F29), a Type 1 letter (F23) switched in by Tf inside the same text object, lines
-// moved by Td, TJ with kerning numbers; every string at 9.9626 points.
-void AddTexParagraph(PdfFixture& pdf);
+// moved by Td, TJ with kerning numbers; every string at 9.9626 points. The content begins with
+// `before`.
+void AddTexParagraph(PdfFixture& pdf, const std::string& before = std::string());
 
 // A page that paints the Form X3, which paints X2 fanOut times, which paints X1 (of that
 // content) fanOut times, and then draws one line of its own.

@@ -52,7 +52,9 @@ TEST(TextOutput, ASimpleFontStringBecomesOneText)
     EXPECT_DOUBLE_EQ(100 - 297.5, texts[0].x1);
     EXPECT_DOUBLE_EQ(700 - 421, texts[0].y1);
     EXPECT_DOUBLE_EQ(12, texts[0].charHeight);
-    EXPECT_DOUBLE_EQ(12, texts[0].charWidth);
+    // Arial stands for Helvetica, whose "A" and "B" are 0.667 em wide: two half-width characters
+    // of the drawing (no measure) as long as 2 x 0.667 x 12.
+    EXPECT_NEAR(16.008, texts[0].charWidth, 1e-9);
     EXPECT_EQ("Arial", texts[0].font);
     EXPECT_EQ(3, texts[0].textMode);
     EXPECT_EQ(0, texts[0].vertical);
@@ -61,12 +63,16 @@ TEST(TextOutput, ASimpleFontStringBecomesOneText)
 TEST(TextOutput, TjArraysByModeAddText)
 {
     struct Case { const char* mode; const char* array; size_t texts; const char* first; double secondX; };
-    // One character advances 12 (no measure: b = 1); -120 moves 1.44 more.
+    // "A" advances 0.667 x 12 (Helvetica's width); -600 moves 7.2 more. A kerning number (below
+    // 0.15 em forward, below half an em back) leaves the word whole.
     const Case cases[] = {
-        {"0", "[(A) -120 (B)]", 2, "A", 100 + 12 + 1.44},
+        {"0", "[(A) -120 (B)]", 1, "AB", 0},
+        {"0", "[(A) 300 (B)]", 1, "AB", 0},
+        {"0", "[(A) -600 (B)]", 2, "A", 100 + 8.004 + 7.2},
+        {"0", "[(A) 600 (B)]", 2, "A", 100 + 8.004 - 7.2},
         {"1", "[(A) -120 (B)]", 1, "AB", 0},
         {"2", "[(A) -120 (B)]", 1, "AB", 0},
-        {"1", "[(A) -600 (B)]", 2, "A", 100 + 12 + 7.2},
+        {"1", "[(A) -600 (B)]", 2, "A", 100 + 8.004 + 7.2},
         {"0", "[(A) (B)]", 1, "AB", 0},
     };
     for (const Case& c : cases) {
@@ -87,13 +93,15 @@ TEST(TextOutput, TjArraysByModeAddText)
 TEST(TextOutput, TextParameters)
 {
     struct Case { const char* content; size_t texts; double width; double height; double angle; };
+    // "A" of Helvetica is 0.667 em wide: a half-width character of the drawing (no measure) as
+    // long as that takes a character width of 2 x 0.667 x 10.
     const Case cases[] = {
         {"BT /F1 10 Tf 3 Tr (A) Tj ET", 0, 0, 0, 0},                 // invisible text
-        {"BT /F1 10 Tf 50 Tz (A) Tj ET", 1, 5, 10, 0},              // half-width characters
-        {"BT /F1 10 Tf 0 1 -1 0 100 100 Tm (A) Tj ET", 1, 10, 10, 90},
-        {"2 0 0 2 0 0 cm BT /F1 10 Tf (A) Tj ET", 1, 20, 20, 0},
+        {"BT /F1 10 Tf 50 Tz (A) Tj ET", 1, 6.67, 10, 0},           // half-width characters
+        {"BT /F1 10 Tf 0 1 -1 0 100 100 Tm (A) Tj ET", 1, 13.34, 10, 90},
+        {"2 0 0 2 0 0 cm BT /F1 10 Tf (A) Tj ET", 1, 26.68, 20, 0},
         {"BT /F2 10 Tf (A) Tj ET", 0, 0, 0, 0},                     // an unknown font: no current font
-        {"BT /F1 10 Tf q /F1 20 Tf 50 Tz Q (A) Tj ET", 1, 10, 10, 0},  // Q puts back the whole text state
+        {"BT /F1 10 Tf q /F1 20 Tf 50 Tz Q (A) Tj ET", 1, 13.34, 10, 0},  // Q puts back the whole text state
     };
     for (const Case& c : cases) {
         TextRun run;
@@ -208,15 +216,15 @@ TEST(TextOutput, CidWidthsSizeTextsOfOneOrTwoCharacters)
 TEST(TextOutput, Type3FontsAreSizedByTheirWidths)
 {
     struct Case { double scale; const char* content; double width; double height; };
-    // The widths are 500 for "A" and 250 for "B". In thousandths of an em (FontMatrix 0.001) the
-    // character width is that of the widest glyph shown, the height the font size whatever the
-    // glyphs. In pixels (the identity FontMatrix, a bitmap font shown at size 1 by a matrix of
-    // 0.01) the em is twice the middle width: 1000 pixels.
+    // The widths are 500 for "A" and 250 for "B". In thousandths of an em (FontMatrix 0.001) "AB"
+    // is 0.75 em long, drawn as two half-width characters (no measure) of 7.5; the height is the
+    // font size whatever the glyphs. In pixels (the identity FontMatrix, a bitmap font shown at
+    // size 1 by a matrix of 0.01) the em is twice the middle width: 1000 pixels.
     const Case cases[] = {
-        {0.001, "BT /F1 10 Tf (AB) Tj ET", 5, 10},
-        {0.001, "BT /F1 10 Tf (B) Tj ET", 2.5, 10},
-        {1.0, "BT /F1 1 Tf 0.01 0 0 0.01 0 0 Tm (AB) Tj ET", 5, 10},
-        {1.0, "BT /F1 1 Tf 0.01 0 0 0.01 0 0 Tm (B) Tj ET", 2.5, 10},
+        {0.001, "BT /F1 10 Tf (AB) Tj ET", 7.5, 10},
+        {0.001, "BT /F1 10 Tf (B) Tj ET", 5, 10},
+        {1.0, "BT /F1 1 Tf 0.01 0 0 0.01 0 0 Tm (AB) Tj ET", 7.5, 10},
+        {1.0, "BT /F1 1 Tf 0.01 0 0 0.01 0 0 Tm (B) Tj ET", 5, 10},
     };
     for (const Case& c : cases) {
         TextRun run;
@@ -248,15 +256,18 @@ TEST(TextOutput, TheLinesOfAType3ParagraphKeepTheirFontsHeight)
 TEST(TextOutput, TextAfterAStringLandsAfterItsSpacings)
 {
     struct Case { const char* font; const char* content; double secondX; };
-    // One character advances 12 (no measure: b = 1) times the horizontal scaling; every
-    // character is followed by Tc, every blank by Tw as well, both scaled; -120 moves 1.44 more.
+    // The glyphs advance by Helvetica's widths at 12 (A and B 0.667 em, C 0.722, the blank 0.278)
+    // times the horizontal scaling; every glyph is followed by Tc, every blank by Tw as well, both
+    // scaled; -200 moves 2.4 more, without Tc or Tw.
     const Case cases[] = {
-        {"Type1", "2 Tc [(AB) -120 (C)] TJ", 100 + 24 + 2 * 2 + 1.44},
-        {"Type1", "3 Tc 50 Tz [(ABC) -120 (D)] TJ", 100 + 18 + 3 * 3 * 0.5 + 0.72},
-        {"Type1", "2 Tc (AB) Tj (C) Tj", 100 + 24 + 2 * 2},
-        {"Type1", "5 Tw (A B) Tj (C) Tj", 100 + 36 + 5},
-        {"Type1", "5 Tw 50 Tz 1 Tc (A B) Tj (C) Tj", 100 + 18 + (3 * 1 + 5) * 0.5},
-        {"90ms-RKSJ-H", "5 Tw (A B) Tj (C) Tj", 100 + 36 + 5},  // the blank is a one-byte code there too
+        {"Type1", "2 Tc 3 Tw [(AB) -200 (C)] TJ", 100 + 16.008 + 2 * 2 + 2.4},
+        {"Type1", "3 Tc 50 Tz [(ABC) -200 (D)] TJ", 100 + (24.672 + 3 * 3 + 2.4) * 0.5},
+        {"Type1", "2 Tc (AB) Tj (C) Tj", 100 + 16.008 + 2 * 2},
+        {"Type1", "5 Tw (A B) Tj (C) Tj", 100 + 19.344 + 5},
+        {"Type1", "5 Tw 50 Tz 1 Tc (A B) Tj (C) Tj", 100 + (19.344 + 3 * 1 + 5) * 0.5},
+        // The one-byte codes of a Shift-JIS CMap are half-width CIDs of the font, which has no /W
+        // here: each is an em wide (/DW), and the blank is a one-byte code there too.
+        {"90ms-RKSJ-H", "5 Tw (A B) Tj (C) Tj", 100 + 36 + 5},
     };
     for (const Case& c : cases) {
         TextRun run;
@@ -303,4 +314,99 @@ TEST(TextOutput, AZeroByteEndsTheText)
     ASSERT_EQ(0, run.Go("BT /F1 12 Tf (AB\\000C) Tj ET"));
     ASSERT_EQ(1u, run.Texts().size());
     EXPECT_EQ("AB", run.Texts()[0].text);
+}
+
+// Every kind of font: the drawing text is as long as the PDF draws the string (its glyphs'
+// widths times the font size), and the next string lands right after it. Without a measure the
+// drawing draws a half-width character at half the character width.
+TEST(TextOutput, TextsAreAsLongAsThePdfDrawsThem)
+{
+    enum Kind { Standard, Widths, Type3, Type3Pixels, Cid, ShiftJisCid };
+    struct Case { Kind kind; const char* subtype; const char* shown; double advance; };
+    // A, B and C are 400, 600 and 800 thousandths of an em wide where the PDF gives widths: "ABC"
+    // at 12 advances 21.6. Helvetica's "Type" is 2.223 em. A kerning number inside the word moves
+    // its glyphs: -100 adds 1.2.
+    const Case cases[] = {
+        {Standard, "Type1", "(Type)", 26.676},
+        {Standard, "Type1", "[(T) 83 (yp) 28 (e)]", 26.676 - 1.332},
+        {Widths, "Type1", "(ABC)", 21.6},
+        {Widths, "MMType1", "(ABC)", 21.6},
+        {Widths, "TrueType", "(ABC)", 21.6},
+        {Widths, "TrueType", "[(A) -100 (BC)]", 22.8},
+        {Type3, "Type3", "(ABC)", 21.6},
+        // A Type 3 font drawn in pixels (the identity FontMatrix, a matrix of 0.01 to the page):
+        // 1800 pixels at size 1 are 18 points.
+        {Type3Pixels, "Type3", "(ABC)", 18},
+        {Cid, "Type0", "<002200230024>", 21.6},
+        // A Shift-JIS CMap's one-byte codes: half-width CIDs from 231 on (A is 264).
+        {ShiftJisCid, "Type0", "(ABC)", 21.6},
+    };
+    for (const Case& c : cases) {
+        TextRun run;
+        const std::vector<double> widths = {400, 600, 800};
+        std::string start = "BT /F1 12 Tf 100 700 Td ";
+        if (c.kind == Standard) {
+            run.Simple(c.subtype, "Helvetica");
+        } else if (c.kind == Widths) {
+            run.Simple(c.subtype, "ABCDEF+CMR10");
+            run.pdf.SetWidths(run.font, 'A', widths);
+        } else if (c.kind == Type3 || c.kind == Type3Pixels) {
+            run.font = run.pdf.AddType3Font(c.kind == Type3 ? 0.001 : 1.0, 'A', widths);
+            run.pdf.AddResource("Font", "F1", run.font);
+            if (c.kind == Type3Pixels) start = "BT /F1 1 Tf 0.01 0 0 0.01 100 700 Tm ";
+        } else if (c.kind == Cid) {
+            run.Type0("Identity-H");
+            run.pdf.SetCidWidths(run.font, 34, widths);  // CIDs 34, 35, 36 are A, B, C
+        } else {
+            run.Type0("90ms-RKSJ-H");
+            run.pdf.SetCidWidths(run.font, 264, widths);
+        }
+        const std::string shown = std::string(c.shown) + (c.shown[0] == '[' ? " TJ " : " Tj ");
+        ASSERT_EQ(0, run.Go(start + shown + shown + "ET")) << c.shown;
+        const auto texts = run.Texts();
+        ASSERT_EQ(2u, texts.size()) << c.subtype << " " << c.shown;
+        const double halfWidthCharacters = static_cast<double>(texts[0].text.size());
+        EXPECT_NEAR(c.advance, texts[0].charWidth * halfWidthCharacters / 2, 1e-9) << c.subtype << " " << c.shown;
+        EXPECT_NEAR(c.advance, texts[1].x1 - texts[0].x1, 1e-9) << c.subtype << " " << c.shown;
+    }
+}
+
+// Word spacing follows the one-byte code 32 of the shown string, whatever text a ToUnicode map
+// gives its codes: not a two-byte code that decodes to a blank, not another code that does; the
+// code 32 that decodes to another character takes it.
+TEST(TextOutput, WordSpacingFollowsTheOneByteCode32)
+{
+    struct Case { const char* toUnicode; bool composite; const char* shown; const char* text; double secondX; };
+    // Helvetica at 12: A and B 0.667 em, "!" and the blank 0.278; the composite font's glyphs are
+    // an em wide (no /W, no /DW).
+    const Case cases[] = {
+        {"3 beginbfchar <21> <0020> <41> <0041> <42> <0042> endbfchar", false, "(A!B)", "A B", 100 + 19.344},
+        {"3 beginbfchar <20> <0058> <41> <0041> <42> <0042> endbfchar", false, "(A B)", "AXB", 100 + 19.344 + 5},
+        {"2 beginbfchar <2020> <0020> <0041> <0041> endbfchar", true, "<00412020>", "A ", 100 + 24},
+    };
+    for (const Case& c : cases) {
+        TextRun run;
+        const std::string map = std::string("/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n1 "
+                                            "begincodespacerange ") +
+                                (c.composite ? "<0000> <FFFF>" : "<00> <FF>") + " endcodespacerange\n" + c.toUnicode +
+                                "\nendcmap end end\n";
+        if (c.composite) {
+            // A CMap of its own that builds on no predefined one: two-byte codes, each its CID.
+            run.Type0("Identity-H");
+            PdfObject* cmap = run.pdf.AddStream(
+                "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+                "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+                "1 begincidrange <0000> <FFFF> 0 endcidrange\nendcmap end end\n");
+            cmap->GetDictionary().AddKey(PdfName("Type"), PdfName("CMap"));
+            run.font->GetDictionary().AddKey(PdfName("Encoding"), cmap->Reference());
+        } else {
+            run.Simple("Type1", "Helvetica");
+        }
+        run.font->GetDictionary().AddKey(PdfName("ToUnicode"), run.pdf.AddStream(map)->Reference());
+        ASSERT_EQ(0, run.Go(std::string("BT /F1 12 Tf 100 700 Td 5 Tw ") + c.shown + " Tj (C) Tj ET"));
+        const auto texts = run.Texts();
+        ASSERT_EQ(2u, texts.size()) << c.shown;
+        EXPECT_EQ(c.text, texts[0].text);
+        EXPECT_NEAR(c.secondX - 297.5, texts[1].x1, 1e-9) << c.shown;
+    }
 }

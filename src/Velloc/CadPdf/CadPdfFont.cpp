@@ -1,5 +1,6 @@
 #include "CadPdfFont.h"
 
+#include "core/Dbcs.h"
 #include "PdfImportBudget.h"
 #include "PdfImportServices.h"
 #include "PdfLibrary.h"
@@ -186,7 +187,18 @@ int LoadFont(const std::string& resourceName, const PdfObject* fontObject, const
             // An embedded CMap counts as the predefined CMap it builds on, which names the
             // writing direction and the codes: the export writes texts with blanks that way.
             const PdfObject* useCMap = value->HasStream() ? PdfDictionaryValue(value, "UseCMap", objects) : nullptr;
-            if (useCMap != nullptr && useCMap->IsName()) value = useCMap;
+            if (useCMap != nullptr && useCMap->IsName()) {
+                value = useCMap;
+            } else if (value->HasStream()) {
+                // A CMap of its own: its code-space ranges say how long the codes are, its
+                // CIDs which widths they have.
+                const auto bytes = budget.Decoded(value);
+                if (bytes && !bytes->empty()) {
+                    auto map = std::make_shared<CMapData>();
+                    map->Parse(bytes->data(), bytes->size());
+                    font.embeddedCMap = map;
+                }
+            }
             if (!value->IsName() || !font.encodingName.empty()) continue;
             // A simple font's encoding is read with its /Differences once all keys are known.
             if (IsSimpleFontEncodingName(value->GetName().GetName())) continue;
@@ -197,6 +209,10 @@ int LoadFont(const std::string& resourceName, const PdfObject* fontObject, const
             font.firstChar = value->IsNumber() ? static_cast<int>(value->GetNumber()) : 0;
         } else if (key == "LastChar") {
             font.lastChar = value->IsNumber() ? static_cast<int>(value->GetNumber()) : 0;
+        } else if (key == "FontDescriptor" && value->IsDictionary()) {
+            const PdfObject* missing = PdfDictionaryValue(value, "MissingWidth", objects);
+            double width = 0;
+            if (missing != nullptr && PdfNumberOf(*missing, width) && std::isfinite(width)) font.missingWidth = width;
         } else if (key == "FontMatrix") {
             ReadFontMatrix(value, objects, font);
         } else if (key == "Subtype") {
@@ -218,6 +234,9 @@ int LoadFont(const std::string& resourceName, const PdfObject* fontObject, const
     }
     if (font.subtype == "Type3") font.em = Type3EmOf(font);
     if (font.cmapEncoding) font.cmapEncoding->widths = widths;
+    font.cidWidths = widths;
+    if (font.widths.empty() && font.subtype != "Type0" && font.subtype != "Type3")
+        font.standardWidths = StandardFontWidths::Find(font.baseFont);
     if (!font.cmapEncoding && font.subtype != "Type0") font.codeText = ReadSimpleFontCodes(fontObject, objects, budget);
     if (font.baseFont.empty()) font.baseFont = "MS Gothic";
     textState.fonts.push_back(font);
@@ -231,19 +250,6 @@ void ToCadFontName(std::string& name, PdfImportServices& services)
     std::string cadName;
     if (services.textMeasure->MapToCadFont(name, cadName)) name = cadName;
     else name = "ＭＳ ゴシック";
-}
-
-bool MaxGlyphWidth(const CadPdfFont& font, const std::string& shown, double& width)
-{
-    const long count = static_cast<long>(font.lastChar) - font.firstChar + 1;
-    if (font.widths.empty() || count != static_cast<long>(font.widths.size())) return false;
-    width = 0;
-    for (unsigned char byte : shown) {
-        const long index = static_cast<long>(byte) - font.firstChar;
-        const double w = (index >= 0 && index < count) ? font.widths[static_cast<size_t>(index)] : 0;
-        if (w > width) width = w;
-    }
-    return true;
 }
 
 namespace {
@@ -302,13 +308,6 @@ int DecodeShownString(PdfTextState& textState, const CadPdfFont* font, std::stri
     }
     const std::string bytes = PdfStringBytes(s);
 
-    textState.widthMode = 0;
-    double width = 0;
-    if (MaxGlyphWidth(*font, bytes, width)) {
-        textState.glyphWidth = font->fontMatrix[0] * width;
-        textState.widthMode = (font->subtype == "Type3") ? 2 : (font->subtype == "TrueType") ? 0 : 1;
-    }
-
     // A ToUnicode map has the last word; it maps the shown codes themselves, and the font's own
     // encoding the codes it leaves out.
     if (font->toUnicode) {
@@ -339,4 +338,107 @@ int DecodeShownString(PdfTextState& textState, const CadPdfFont* font, std::stri
     }
     text = UpToZero(bytes);
     return 0;
+}
+
+void ShownStringMetrics::Append(const ShownStringMetrics& other)
+{
+    widthsKnown = widthsKnown && other.widthsKnown;
+    width += other.width;
+    codes += other.codes;
+    wordBlanks += other.wordBlanks;
+}
+
+namespace {
+
+// The byte count of the composite font's code at shown[pos]: by its CMap's code-space ranges, by
+// the Shift-JIS bytes of a Shift-JIS CMap, by its ToUnicode map; 2 bytes without any of them.
+int CompositeCodeLength(const CadPdfFont& font, const std::string& shown, size_t pos)
+{
+    if (font.cmapEncoding) return font.cmapEncoding->CodeLengthAt(shown, pos);
+    if (font.embeddedCMap && !font.embeddedCMap->Codespaces().empty())
+        return font.embeddedCMap->CodeLengthAt(shown, pos, 2);
+    if (ContainsNoCase(font.encodingName, "SJ"))
+        return (IsSjisLeadByte(static_cast<unsigned char>(shown[pos])) && pos + 1 < shown.size()) ? 2 : 1;
+    if (font.toUnicode) return font.toUnicode->Map().CodeLengthAt(shown, pos, font.toUnicode->CodeLength());
+    return static_cast<int>(std::min<size_t>(2, shown.size() - pos));
+}
+
+// The CID of a one-byte code of a Shift-JIS CMap of the Japanese collection, which the import
+// does not read: a half-width letter (a proportional one for the "90msp" CMaps) or katakana.
+// False for a two-byte code: the CMaps give the full-width characters the font's default width.
+bool ShiftJisCid(const std::string& encodingName, uint32_t code, uint32_t& cid)
+{
+    const bool proportional = ContainsNoCase(encodingName, "90MSP");
+    if (code >= 0x20 && code <= 0x7D) cid = (proportional ? 1 : 231) + (code - 0x20);
+    else if (code == 0x7E) cid = proportional ? 95 : 631;
+    else if (code >= 0xA1 && code <= 0xDF) cid = 327 + (code - 0xA1);
+    else return false;
+    return true;
+}
+
+// The width in thousandths of an em of a composite font's code: its CID's /W entry or /DW;
+// false when no CMap names a CID for it.
+bool CompositeGlyphWidth(const CadPdfFont& font, uint32_t code, double& width)
+{
+    uint32_t cid = code;
+    bool hasCid = true;
+    if (font.cmapEncoding) {
+        if (!font.cmapEncoding->CidOf(code, cid)) return false;
+    } else if (font.embeddedCMap && !font.embeddedCMap->CidEntries().empty()) {
+        if (!font.embeddedCMap->LookupCid(code, cid)) cid = code;
+    } else if (ContainsNoCase(font.encodingName, "RKSJ")) {
+        hasCid = ShiftJisCid(font.encodingName, code, cid);
+    } else {
+        return false;
+    }
+    double em = font.cidWidths.DefaultRelativeWidth();
+    if (hasCid) font.cidWidths.LookupCidWidth(cid, em);
+    width = em * 1000.0;
+    return true;
+}
+
+// The width in glyph space units of a simple font's code: /Widths (/MissingWidth for codes
+// outside it), or the standard metrics of a standard font named without them.
+bool SimpleGlyphWidth(const CadPdfFont& font, unsigned code, double& width)
+{
+    if (!font.widths.empty()) {
+        const long index = static_cast<long>(code) - font.firstChar;
+        width = (index >= 0 && index < static_cast<long>(font.widths.size())) ? font.widths[static_cast<size_t>(index)]
+                                                                               : font.missingWidth;
+        return std::isfinite(width);
+    }
+    if (font.standardWidths) {
+        static const std::u16string kNoText;
+        const std::u16string& text = font.codeText ? (*font.codeText)[code & 0xFF] : kNoText;
+        if (font.standardWidths->Width(code, text, width)) return true;
+        width = 0;  // a code the font has no glyph for shows nothing
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+ShownStringMetrics MeasureShownString(const CadPdfFont& font, const std::string& shown)
+{
+    ShownStringMetrics metrics;
+    const bool composite = font.subtype == "Type0" || font.cmapEncoding != nullptr;
+    // Glyph space is thousandths of the text space unit but for a Type 3 font, whose FontMatrix
+    // says what it is.
+    const double scale = font.subtype == "Type3" ? font.fontMatrix[0] : 0.001;
+    for (size_t pos = 0; pos < shown.size();) {
+        const int length = composite ? CompositeCodeLength(font, shown, pos) : 1;
+        if (length <= 0) break;
+        const uint32_t code = CodeValue(shown.data() + pos, static_cast<size_t>(length));
+        pos += static_cast<size_t>(length);
+        ++metrics.codes;
+        // Word spacing belongs to the one-byte code 32 whatever glyph or text it stands for.
+        if (length == 1 && code == 32) ++metrics.wordBlanks;
+        double width = 0;
+        const bool known = composite ? CompositeGlyphWidth(font, code, width) : SimpleGlyphWidth(font, code, width);
+        if (!known) metrics.widthsKnown = false;
+        else metrics.width += width * scale;
+    }
+    if (!std::isfinite(metrics.width)) metrics.widthsKnown = false;
+    return metrics;
 }

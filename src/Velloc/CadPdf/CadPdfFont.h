@@ -6,6 +6,7 @@
 #include "PdfCMapEncodingEx.h"
 #include "PdfUnicodeMapEncoding.h"
 #include "SimpleFontEncoding.h"
+#include "StandardFontWidths.h"
 
 #include <memory>
 #include <string>
@@ -37,6 +38,14 @@ struct CadPdfFont
     double em = 1.0;
     // A simple font's codes by its encoding (null: its bytes are taken as they are).
     std::shared_ptr<const SimpleFontCodes> codeText;
+    // A simple font's width of the codes its /Widths leaves out (/MissingWidth of its descriptor).
+    double missingWidth = 0;
+    // The metrics of a standard font named without /Widths (null for every other font).
+    const StandardFontWidths* standardWidths = nullptr;
+    // The glyph widths of a composite font's CIDs (/DW and /W of its descendant).
+    CidWidthTable cidWidths;
+    // The CMap a composite font embeds as its /Encoding: its code-space ranges and CIDs.
+    std::shared_ptr<const CMapData> embeddedCMap;
 
     bool IsVertical() const { return !encodingName.empty() && encodingName.back() == 'V'; }
 };
@@ -61,11 +70,26 @@ int AttachCMap(CadPdfFont& font, const std::string& name, PdfImportServices& ser
 // dropped and the import exchange table asked; "ＭＳ ゴシック" when it knows none.
 void ToCadFontName(std::string& name, PdfImportServices& services);
 
-// The largest /Widths entry among the bytes of the shown string; false when the widths are not
-// consistent with /FirstChar and /LastChar (width untouched).
-bool MaxGlyphWidth(const CadPdfFont& font, const std::string& shown, double& width);
+// What a shown string takes along the line in the PDF: its codes and the widths of their glyphs.
+struct ShownStringMetrics
+{
+    // Every glyph's width is known (from /Widths, /W, the standard metrics); when not, the drawing
+    // font's own measure stands in for the string's length.
+    bool widthsKnown = true;
+    // The glyphs' widths summed, in text space units at a font size of 1 (through the FontMatrix),
+    // with the moves of the TJ numbers inside a joined text.
+    double width = 0;
+    int codes = 0;        // glyphs shown: each is followed by the character spacing
+    int wordBlanks = 0;   // one-byte codes 32: each is followed by the word spacing as well
+
+    void Append(const ShownStringMetrics& other);
+};
+
+// The codes of the shown bytes in the font (one byte each for a simple font, by the CMap's
+// code-space ranges for a composite one) and their glyphs' widths.
+ShownStringMetrics MeasureShownString(const CadPdfFont& font, const std::string& shown);
 
 // Decodes a shown string into the drawing's Shift-JIS text (ending at a zero byte): 0 with text
-// set, or -1. Sets the text state's glyph width figures.
+// set, or -1.
 int DecodeShownString(PdfTextState& textState, const CadPdfFont* font, std::string& text,
                       const PoDoFo::PdfVariant& shown, PdfImportServices& services);

@@ -115,7 +115,21 @@ int CadPdfOut::DrawTextElement(TextElement& text)
     if (HPDF_Doc_FindFontDef(m_pdf.Document(), pdfFont.c_str()) == nullptr) pdfFont = "MS-Gothic";
     if (HasBlank(text.text)) m_font = m_blankSafeFonts.Get(m_pdf, pdfFont, vertical);
     else m_font = m_pdf.Call(HPDF_GetFont, m_pdf.Document(), pdfFont.c_str(), vertical ? "90ms-RKSJ-V" : "90ms-RKSJ-H");
-    return DrawTextString(header.colour, text.text, x, y, h, w, angle * 180.0 / kPi, c);
+    double written = w;
+    if (!vertical) {
+        // The PDF font's glyphs are not the drawing face's (a face's advances at a height, the
+        // font's in ems): the text is written as long as the drawing draws it, its box.
+        const HPDF_TextWidth pdfWidth = m_pdf.Call(HPDF_Font_TextWidth, m_font,
+                                                   reinterpret_cast<const HPDF_BYTE*>(text.text.data()),
+                                                   static_cast<HPDF_UINT>(text.text.size()));
+        const double glyphs = boxW * s - (static_cast<double>(pdfWidth.numchars) - 1) * c;
+        const double fitted = glyphs * 1000.0 / pdfWidth.width;
+        if (pdfWidth.width > 0 && pdfWidth.numchars > 0 && fitted >= kTiny && std::isfinite(fitted)) written = fitted;
+        // A reader scales the character spacing of a line by the horizontal scaling as it scales
+        // the glyphs: written as it is, the spacing of a text narrowed to 60 percent came out at 60.
+        c /= written / h;
+    }
+    return DrawTextString(header.colour, text.text, x, y, h, written, angle * 180.0 / kPi, c);
 }
 
 int CadPdfOut::DrawTextString(int colour, const std::string& text, double x, double y, double h, double w,

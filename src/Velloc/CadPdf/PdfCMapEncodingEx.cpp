@@ -108,6 +108,21 @@ void PdfCMapEncodingEx::AppendCodeAsUnicode(uint32_t code, int length, std::u16s
     }
 }
 
+int PdfCMapEncodingEx::CodeLengthAt(const std::string& shown, size_t pos) const
+{
+    // Without code-space ranges codes have 2 bytes: a lone last byte is no code.
+    if (pos >= shown.size() || (m_map.Codespaces().empty() && shown.size() - pos < 2)) return 0;
+    return m_map.CodeLengthAt(shown, pos, 2);
+}
+
+bool PdfCMapEncodingEx::CidOf(uint32_t code, uint32_t& cid) const
+{
+    if (m_loaded && (m_codesAreUnicode || m_unicodeDestinations)) return false;
+    cid = code;
+    if (m_loaded) m_map.LookupCid(code, cid);
+    return true;
+}
+
 bool PdfCMapEncodingEx::DecodeToUnicode(const std::string& shown, std::u16string& text)
 {
     text.clear();

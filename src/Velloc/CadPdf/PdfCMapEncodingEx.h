@@ -49,6 +49,13 @@ public:
     // Codes of the shown bytes to UTF-16. Unmapped codes give "?". False when nothing came out.
     bool DecodeToUnicode(const std::string& shown, std::u16string& text);
 
+    // The byte count of the code at shown[pos], as DecodeToUnicode reads it: 0 where no code is
+    // left (a lone last byte of a CMap without code-space ranges).
+    int CodeLengthAt(const std::string& shown, size_t pos) const;
+    // The CID of a code as DecodeToUnicode takes it (an unmapped code is read as a CID); false
+    // for a CMap whose codes name no CIDs (Unicode destinations, UniJIS codes).
+    bool CidOf(uint32_t code, uint32_t& cid) const;
+
     CidWidthTable widths;
     double lastWidth = 1.0;    // mean width in ems of the CIDs of the last string decoded through the CIDs
     bool lastWidthValid = false;

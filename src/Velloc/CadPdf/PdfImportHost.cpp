@@ -2,10 +2,15 @@
 
 #include "CadPdf/FontExchangeTable.h"
 #include "CidToUnicodeTable.h"
+#include "DravikDb.h"
+#include "EngineRecords.h"
 #include "HostLibrary.h"
 #include "VellocModule.h"
 
 #include <windows.h>
+
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -47,11 +52,27 @@ bool PdfImportHost::MoveDescent()
 
 bool PdfImportHost::MeasureTextExtent(const std::string& face, const std::string& text, double& width, double& height)
 {
-    SIZE size = {};
-    if (::MeasureTextExtent(face.c_str(), &size, text.c_str()) != 0) return false;
-    width = size.cx;
-    height = size.cy;
-    return true;
+    // The engine lays the text out at a height of 1000 and a width ratio of 1: the length a view
+    // draws it at. A face measured by itself at an average width of 500 comes out some hundredths
+    // longer than the engine draws it, whose faces keep their own widths.
+    TextRecord record;
+    std::memset(&record, 0, sizeof record);
+    if (face.size() >= sizeof record.font) return false;  // a cut name would measure another face
+    const uint16_t type = kElementText;
+    std::memcpy(record.header, &type, sizeof type);
+    record.height = 1000;
+    record.widthRatio = 1;
+    std::memcpy(record.font, face.data(), face.size());
+    record.text = text.c_str();
+    ElementRecord element;
+    std::memcpy(&element, &record, sizeof element);
+    DicParamBlock block;
+    std::memset(&block, 0, sizeof block);
+    block.pointer334 = &element;
+    if (ZUriDicFunction(kDicTextExtent, &block) != 1) return false;
+    width = block.real294;
+    height = block.real302;
+    return std::isfinite(width) && std::isfinite(height);
 }
 
 bool PdfImportHost::FontDescentRatio(const std::string& face, double& ratio)

@@ -38,9 +38,9 @@ bool IsSingleDoubleByteCharacter(const std::string& text)
 
 }  // namespace
 
-int CountMbcsChars(const std::string& text)
+int CountMbcsChars(const std::string& text, size_t within)
 {
-    const size_t limit = text.size() < 256 ? text.size() : 256;
+    const size_t limit = std::min(text.size(), within);
     int n = 0;
     for (size_t i = 0; i < limit; ++i, ++n)
         if (IsSjisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < limit) ++i;
@@ -169,7 +169,8 @@ int PdfTextState::ShowText(const std::vector<PdfVariant>& operands)
     const PdfVariant& shown = operands[0];
     if (shown.IsString() || shown.IsHexString()) {
         std::string text;
-        if (DecodeShownString(*this, font, text, shown, m_services) == 0 && !text.empty()) WriteTextElement(text);
+        if (DecodeShownString(*this, font, text, shown, m_services) != 0) text.clear();
+        ShowPiece(text, MeasureShownString(*font, PdfStringBytes(shown.GetString())));
         return 0;
     }
     if (!shown.IsArray()) return -1;
@@ -177,53 +178,84 @@ int PdfTextState::ShowText(const std::vector<PdfVariant>& operands)
     if (array.empty()) return -1;
     const double rememberedWidth = CurrentLastWidth();
     std::vector<TextShowItem> items;
-    bool hasNumbers = false;
     for (const PdfObject& element : array) {
         TextShowItem item;
         if (element.IsString() || element.IsHexString()) {
             item.kind = TextShowItem::Text;
             if (DecodeShownString(*this, font, item.text, element, m_services) != 0) item.text.clear();
             item.width = CurrentLastWidth();
+            item.metrics = MeasureShownString(*font, PdfStringBytes(element.GetString()));
         } else if (PdfNumberOf(element, item.number)) {
             item.kind = TextShowItem::Number;
-            hasNumbers = true;
         }
         items.push_back(item);
     }
-    if (hasNumbers && (modeAddText == 0 || modeAddText == 1)) {
-        if (modeAddText == 1) {
-            // Small kerning numbers do not split the text; the texts between them join.
-            for (TextShowItem& item : items)
-                if (item.kind == TextShowItem::Number && std::fabs(item.number) < 500.00000001)
-                    item.kind = TextShowItem::IgnoredNumber;
-            for (size_t i = 0; i < items.size(); ++i) {
-                if (items[i].kind != TextShowItem::Text) continue;
-                for (size_t j = i + 1; j < items.size() && items[j].kind != TextShowItem::Number; ++j) {
-                    if (items[j].kind != TextShowItem::Text) continue;
-                    items[i].text += items[j].text;
-                    items[j].kind = TextShowItem::JoinedText;
-                }
+    // The pieces of a word that kerning numbers cut make one text again; a larger number is a
+    // gap (between words, columns) that the text position moves over. With modeAddText 1 every
+    // number below half an em joins; with any other value but 0 the whole array is one text.
+    auto joins = [this](double n) {
+        if (modeAddText == 0) return IsKerning(n);
+        if (modeAddText == 1) return std::fabs(n) < 500.00000001;
+        return true;
+    };
+    TextShowItem group;
+    bool grouping = false;
+    std::vector<double> pending;  // numbers since the group's last piece
+    auto flush = [&]() {
+        if (grouping) {
+            SetCurrentLastWidth(group.width);
+            ShowPiece(group.text, group.metrics);
+        }
+        grouping = false;
+        for (double n : pending) AdvanceByNumber(n);
+        pending.clear();
+    };
+    for (TextShowItem& item : items) {
+        if (item.kind == TextShowItem::Number) {
+            pending.push_back(item.number);
+        } else if (item.kind == TextShowItem::Text) {
+            if (grouping && std::all_of(pending.begin(), pending.end(), joins)) {
+                // The numbers inside a text move its glyphs as they move the text position.
+                for (double n : pending) group.metrics.width -= n / 1000.0;
+                pending.clear();
+                group.text += item.text;
+                group.metrics.Append(item.metrics);
+                item.kind = TextShowItem::JoinedText;
+            } else {
+                flush();
+                group = item;
+                grouping = true;
             }
         }
-        for (const TextShowItem& item : items) {
-            if (item.kind == TextShowItem::Text && !item.text.empty()) {
-                SetCurrentLastWidth(item.width);
-                WriteTextElement(item.text);
-            } else if (item.kind == TextShowItem::Number) {
-                AdvanceByNumber(item.number);
-            }
-        }
-    } else {
-        std::string joined;
-        for (const TextShowItem& item : items)
-            if (item.kind == TextShowItem::Text) joined += item.text;
-        if (!joined.empty()) WriteTextElement(joined);
     }
+    flush();
     SetCurrentLastWidth(rememberedWidth);
     return 0;
 }
 
-int PdfTextState::WriteTextElement(const std::string& text)
+bool PdfTextState::IsKerning(double number) const
+{
+    // Kerning and tracking move a letter by a few hundredths of an em, a tenth at most; the
+    // narrowest gap between words that typesetting leaves is about a fifth of an em (a space of a
+    // third of an em shrunk to fill a line). So a move forward below 0.15 em keeps the pieces one
+    // word, and so does a move back below half an em (a tighter pair, punctuation set close);
+    // anything further is a gap between words or columns, or an overprint.
+    const CadPdfFont* font = CurrentFont();
+    const double em = (font != nullptr && font->em > 0) ? font->em : 1.0;
+    const double forwardEms = -number / 1000.0 / em;
+    return forwardEms < 0.15 && forwardEms > -0.5;
+}
+
+void PdfTextState::ShowPiece(const std::string& text, const ShownStringMetrics& metrics)
+{
+    // A string that gives no text element (nothing decoded, invisible text) still moves the text
+    // position by its glyphs where the PDF says how wide they are: the next string lands where the
+    // PDF puts it.
+    if (WriteTextElement(text, metrics) != 0 && metrics.widthsKnown && metrics.codes > 0)
+        AdvanceAfterText(text, metrics, 0);
+}
+
+int PdfTextState::WriteTextElement(const std::string& text, const ShownStringMetrics& metrics)
 {
     if (text.empty() || renderMode == 3) return -1;
     const CadPdfFont* font = CurrentFont();
@@ -235,26 +267,36 @@ int PdfTextState::WriteTextElement(const std::string& text)
     const double lenX = std::sqrt(uxX * uxX + uxY * uxY);
     const double lenY = std::sqrt(uyX * uyX + uyY * uyY);
 
-    double r = horizontalScale;
-    if (modeAddText == 0 && font && font->cmapEncoding && font->cmapEncoding->lastWidthValid && text.size() <= 2) {
-        r = font->cmapEncoding->lastWidth;
-        if (!IsSingleDoubleByteCharacter(text)) r *= 2;
+    // A Type 3 font's height is its em, whatever the glyphs of this string: taken from their
+    // widths, a paragraph's lines came in at as many heights as they had widest letters.
+    const double h = fontSize * (font ? font->em : 1.0);
+    const double spacing = charSpacing * horizontalScale;
+    double w = 0;
+    if (metrics.widthsKnown) {
+        // The drawing font draws the text as long as the PDF draws its glyphs: from the start of
+        // the first to the end of the last, the character spacing between them (the drawing puts
+        // it between its characters, not after the last).
+        const double characters = CountMbcsChars(text, text.size());
+        double glyphs = GlyphAdvance(metrics) - characters * spacing;
+        if (!(glyphs > 0)) glyphs = metrics.width * fontSize * horizontalScale;
+        w = glyphs * 1000.0 / DrawnLength(text);
     }
-    double w = fontSize * r, h = fontSize;
-    if (widthMode == 1) {
-        w = fontSize * glyphWidth;
-    } else if (widthMode == 2) {
-        // A Type 3 font's height is its em, whatever the glyphs of this string: taken from their
-        // widths, a paragraph's lines came in at as many heights as they had widest letters.
-        w = fontSize * glyphWidth;
-        h = fontSize * (font ? font->em : 1.0);
+    if (!(w > 0) || !std::isfinite(w)) {
+        // Glyphs the PDF gives no widths for take the font size (half of it for a half-width
+        // character), one or two characters of a CMap with widths their width.
+        double r = horizontalScale;
+        if (modeAddText == 0 && font && font->cmapEncoding && font->cmapEncoding->lastWidthValid && text.size() <= 2) {
+            r = font->cmapEncoding->lastWidth;
+            if (!IsSingleDoubleByteCharacter(text)) r *= 2;
+        }
+        w = fontSize * r;
     }
 
     PdfTextAttributes attributes;
     attributes.characterWidth = w * lenX;
     attributes.characterHeight = h * lenY;
     attributes.angleDegrees = angle;
-    attributes.characterSpacing = charSpacing * lenX;
+    attributes.characterSpacing = spacing * lenX;
     attributes.fontName = drawingFontName;
     attributes.vertical = font && font->IsVertical();
 
@@ -270,25 +312,38 @@ int PdfTextState::WriteTextElement(const std::string& text)
         return -1;
     m_converter->SpendElement();
     if (m_converter->WriteText(attributes, x, y, text) == nullptr) return -1;
-    AdvanceAfterText(text, r);
+    AdvanceAfterText(text, metrics, w);
     return 0;
 }
 
-void PdfTextState::AdvanceAfterText(const std::string& text, double ratio)
+double PdfTextState::DrawnLength(const std::string& text) const
 {
-    const int n = CountMbcsChars(text);
-    const double len = static_cast<double>(text.size());
-    double b = 1.0;
     double width = 0, height = 0;
-    if (len > 0 && m_services.textMeasure->MeasureTextExtent(drawingFontName, text, width, height) && width > 0)
-        b = width / (len * 1000.0);
-    // Every glyph, the last one too, is followed by the character spacing, and every blank that
-    // is a one-byte code (a simple font's, a Shift-JIS CMap's) by the word spacing as well, both
-    // scaled horizontally like the glyphs: the next string starts after them.
-    const CadPdfFont* font = CurrentFont();
-    const bool singleByteCodes = font != nullptr && !font->cmapEncoding;
-    const double blanks = singleByteCodes ? static_cast<double>(std::count(text.begin(), text.end(), ' ')) : 0.0;
-    const double tx = len * fontSize * ratio * b + (n * charSpacing + blanks * wordSpacing) * horizontalScale;
+    if (!text.empty() && m_services.textMeasure->MeasureTextExtent(drawingFontName, text, width, height) &&
+        width > 0 && std::isfinite(width))
+        return width;
+    const double characters = CountMbcsChars(text, text.size());
+    const double doubleByte = static_cast<double>(text.size()) - characters;
+    return (characters - doubleByte) * 500.0 + doubleByte * 1000.0;
+}
+
+double PdfTextState::GlyphAdvance(const ShownStringMetrics& metrics) const
+{
+    return metrics.width * fontSize * horizontalScale + SpacingAdvance(metrics);
+}
+
+double PdfTextState::SpacingAdvance(const ShownStringMetrics& metrics) const
+{
+    // Every glyph, the last one too, is followed by the character spacing, and every one-byte
+    // code 32 by the word spacing as well, both scaled horizontally: the next string starts after them.
+    return (metrics.codes * charSpacing + metrics.wordBlanks * wordSpacing) * horizontalScale;
+}
+
+void PdfTextState::AdvanceAfterText(const std::string& text, const ShownStringMetrics& metrics, double characterWidth)
+{
+    // Glyphs without widths in the PDF are as long as the drawing font draws them.
+    const double tx = metrics.widthsKnown ? GlyphAdvance(metrics)
+                                          : characterWidth * DrawnLength(text) / 1000.0 + SpacingAdvance(metrics);
     textMatrix = PdfMatrix::Translation(tx, 0) * textMatrix;
 }
 

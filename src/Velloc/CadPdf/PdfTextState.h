@@ -40,6 +40,7 @@ struct TextShowItem
     std::string text;
     double width = 1.0;   // relative width of the CMap encoding right after the element was decoded
     double number = 0;
+    ShownStringMetrics metrics;  // a text's glyphs; for a joined text, those of its pieces and the numbers between
 };
 
 class PdfTextState
@@ -57,8 +58,10 @@ public:
     void ResetTextState();
 
     int ShowText(const std::vector<PoDoFo::PdfVariant>& operands);
-    int WriteTextElement(const std::string& text);
-    void AdvanceAfterText(const std::string& text, double ratio);
+    // Writes the text of the shown string (or joined TJ pieces) with those metrics, as long as
+    // the PDF draws it, and moves the text position after it.
+    int WriteTextElement(const std::string& text, const ShownStringMetrics& metrics);
+    void AdvanceAfterText(const std::string& text, const ShownStringMetrics& metrics, double characterWidth);
     void AdvanceByNumber(double n);
     void MoveTextLine(double tx, double ty);
 
@@ -82,14 +85,25 @@ public:
     std::vector<CadPdfFont> fonts;
     int currentFont = -1;
     int modeAddText = 0;
-    double glyphWidth = 0;
-    int widthMode = 0;
 
     // Deepest q nesting kept (a hostile stream cannot exhaust memory).
     static const size_t kMaxSavedStates = 4096;
 
 private:
     double CurrentLastWidth() const;
+    // The move along the line that the glyphs of a shown string make in the PDF, in text space.
+    double GlyphAdvance(const ShownStringMetrics& metrics) const;
+    // The part of it that the character and word spacing make.
+    double SpacingAdvance(const ShownStringMetrics& metrics) const;
+    // Whether a TJ number between two pieces is a kerning inside a word (the pieces then make one
+    // text) rather than a gap between words or columns.
+    bool IsKerning(double number) const;
+    // The drawing font's length of the text at a character width of 1000; a half-width character
+    // is 500 and a full-width one 1000 where the font cannot be measured.
+    double DrawnLength(const std::string& text) const;
+    // Writes the text and moves after it; where no element is written, moves by the glyphs'
+    // widths that the PDF gives.
+    void ShowPiece(const std::string& text, const ShownStringMetrics& metrics);
     void SetCurrentLastWidth(double width);
 
     QmCadDocument* m_document;
@@ -100,5 +114,5 @@ private:
 };
 
 // Characters of a Shift-JIS text (a lead byte and its follower count as one) within its first
-// 256 bytes.
-int CountMbcsChars(const std::string& text);
+// `within` bytes.
+int CountMbcsChars(const std::string& text, size_t within = 256);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -255,7 +256,11 @@ TEST(CadPdfOutText, SizesBeyondTheLibraryLimitsGoIntoTheTextMatrix)
     EXPECT_NE(content.find(" 600 Tf"), std::string::npos);
     EXPECT_EQ(content.find(" 700 Tf"), std::string::npos);
     EXPECT_NE(content.find("1.16667 0 0 1.16667 "), std::string::npos) << content.substr(content.find("BT"), 300);
-    EXPECT_NE(content.find("0.05 0 0 1 "), std::string::npos);
+    // A character at 5 percent of its height wide, written as wide as the drawing face draws it:
+    // below the library's 10 percent, so in the text matrix.
+    std::smatch narrow;
+    ASSERT_TRUE(std::regex_search(content, narrow, std::regex("\\b(0\\.0[0-9]+) 0 0 1 "))) << content;
+    EXPECT_NEAR(0.05, std::stod(narrow[1].str()), 0.005);
     EXPECT_EQ(CountOccurrences(content, "300 Tc"), 1u);
 
     // The viewer draws the big character 700 points high: its box in pdftotext's bounding boxes.
@@ -317,3 +322,37 @@ TEST(CadPdfOutText, VectorFontTextsAreStrokesWhenTheSettingSaysSo)
 }
 
 }  // namespace
+
+// The PDF fonts' glyphs are not those of the faces the drawing draws its texts in: each text is
+// written as long as the drawing draws it, its box, whatever the two faces' widths.
+TEST(CadPdfOutText, ATextIsWrittenAsLongAsItsBox)
+{
+    ExportSettingsFolder settings;
+    ExportOutputFolder out;
+    ExportDrawing drawing;
+    struct Case { const char* text; const char* font; double ratio; double y; };
+    const Case cases[] = {
+        {"Drawing", "ＭＳ ゴシック", 1.0, 100},
+        {"Proportional", "ＭＳ Ｐゴシック", 0.7, 50},
+        {"Wide", "ＭＳ 明朝", 1.5, 0},
+    };
+    for (const Case& c : cases) drawing.Add(TextElementRecord(c.text, c.font, 10, 3, -100, c.y, false, 0, c.ratio));
+    RecordedMessages messages;
+    ASSERT_EQ(ExportTo(drawing, out.WindowsPath("long.pdf"), &messages), 0)
+        << (messages.texts.empty() ? "" : messages.texts[0]);
+    const std::string boxes = RunTool("pdftotext -bbox '" + out.UnixPath("long.pdf") + "' -").output;
+    for (const Case& c : cases) {
+        ElementRecord record = TextElementRecord(c.text, c.font, 10, 3, -100, c.y, false, 0, c.ratio);
+        DicParamBlock block;
+        std::memset(&block, 0, sizeof block);
+        block.pointer334 = &record;
+        ASSERT_EQ(1, ZUriDicFunction(kDicTextExtent, &block)) << c.text;
+        const double boxPoints = block.real294 * 72 / 25.4;  // paper millimetres at a scale of 1
+        std::smatch word;
+        ASSERT_TRUE(std::regex_search(boxes, word, std::regex(std::string("xMin=\"([-0-9.]+)\" yMin=\"[-0-9.]+\" "
+                                                                          "xMax=\"([-0-9.]+)\" yMax=\"[-0-9.]+\">") +
+                                                              c.text + "<")))
+            << c.text << boxes;
+        EXPECT_NEAR(boxPoints, std::stod(word[2].str()) - std::stod(word[1].str()), boxPoints * 0.01) << c.text;
+    }
+}
