@@ -87,6 +87,60 @@ TEST_F(FontExchangeTableTest, BuiltInTableWithoutASettingsFile)
     EXPECT_EQ(import.GetIniPath(), "%USER_LOCAL_APPDATA%SETTEI\\PdfIn.ini");
 }
 
+// Office programs name a face drawn with synthetic bold or italic by the face and the style
+// after a comma, PostScript names put the style after a hyphen; of two faces whose names are
+// held in one another the longer name is meant.
+TEST_F(FontExchangeTableTest, StyledNamesAreTheirFaces)
+{
+    struct Case {
+        const char* pdf;
+        const char* cad;
+    };
+    const Case cases[] = {
+        {"MSMincho,Bold", "ＭＳ 明朝"},
+        {"TimesNewRoman,Bold", "Times New Roman"},
+        {"MSPMincho,BoldItalic", "ＭＳ Ｐ明朝"},
+        {"MS-Mincho,Italic", "ＭＳ 明朝"},
+        {"CenturyGothic,Bold", "Century Gothic"},
+        {"ArialNarrow,Bold", "Arial Narrow"},
+        {"HGGothicE-PRO,Bold", "ＨＧｺﾞｼｯｸE-PRO"},
+        {"MS-UIGothic", "MS UI Gothic"},
+        {"@MSMincho,Bold", "@ＭＳ 明朝"},
+        {"ABCDEF+ArialNarrow-Bold", "Arial Narrow"},
+        {"TimesNewRomanPS-BoldMT", "Times New Roman"},
+        {"Arial-BoldMT", "Arial"},
+    };
+    for (const Case& c : cases) {
+        std::string out = "unchanged";
+        EXPECT_EQ(import.MapToCadFont(c.pdf, out), 0) << c.pdf;
+        EXPECT_EQ(out, c.cad) << c.pdf;
+    }
+    std::string out = "unchanged";
+    EXPECT_EQ(import.MapToCadFont(",Bold", out), -1);
+    EXPECT_EQ(out, "unchanged");
+
+    size_t count = 0;
+    const FontFaceName* rows = FontFaceNameTable(&count);
+    for (size_t i = 0; i < count; ++i) {
+        for (const char* style : {"", ",Bold"}) {
+            const std::string name = std::string(rows[i].name) + style;
+            EXPECT_EQ(import.MapToCadFont(name.c_str(), out), 0) << name;
+            EXPECT_EQ(out, rows[i].localName) << name;
+        }
+    }
+}
+
+// A pair of the settings file may name a styled face for a face of its own.
+TEST_F(FontExchangeTableTest, AUserPairNamesAStyledFace)
+{
+    Write("PdfIn.ini", "EXCHANGE_FONT", "0", "\"MSMincho,Bold\",ＭＳ ゴシック");
+    std::string out;
+    EXPECT_EQ(import.MapToCadFont("MSMincho,Bold", out), 0);
+    EXPECT_EQ(out, "ＭＳ ゴシック");
+    EXPECT_EQ(import.MapToCadFont("MSMincho,Italic", out), 0);
+    EXPECT_EQ(out, "ＭＳ 明朝");
+}
+
 TEST_F(FontExchangeTableTest, UserPairsComeFirstAndStopAtAMissingKey)
 {
     Write("PdfIn.ini", "EXCHANGE_FONT", "0", "MS Gothic,Arial");
