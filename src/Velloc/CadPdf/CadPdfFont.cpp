@@ -1,5 +1,7 @@
 #include "CadPdfFont.h"
 
+#include "core/Dbcs.h"
+
 #include "PdfImportBudget.h"
 #include "PdfImportServices.h"
 #include "PdfLibrary.h"
@@ -62,13 +64,16 @@ struct DescendantInfo
     std::string collection;
 };
 
-// /W: "c [w1 w2 ...]" gives widths from CID c on; "first last w" one width for a range.
-void ReadCidWidths(const PdfObject* value, const PdfVecObjects* objects, CidWidthTable& widths)
+// /W: "c [w1 w2 ...]" gives widths from CID c on; "first last w" one width for a range. /W2 has
+// three numbers for a CID where /W has one (w1y vx vy): the first is its advance down a column,
+// negative, which the table keeps as a positive width (sign -1).
+void ReadCidWidths(const PdfObject* value, const PdfVecObjects* objects, CidWidthTable& widths,
+                   int numbersPerCid = 1, int sign = 1)
 {
     value = PdfResolve(value, objects);
     if (value == nullptr || !value->IsArray()) return;
     int counter = 0;
-    double first = 0, last = 0;
+    double first = 0, last = 0, width = 0;
     for (const PdfObject& raw : value->GetArray()) {
         const PdfObject* element = PdfResolve(&raw, objects);
         if (element == nullptr) continue;
@@ -77,17 +82,20 @@ void ReadCidWidths(const PdfObject* value, const PdfVecObjects* objects, CidWidt
             if (counter == 0) { first = v; counter = 1; }
             else if (counter == 1) { last = v; counter = 2; }
             else {
+                if (counter == 2) width = v;
+                if (++counter < 2 + numbersPerCid) continue;
                 if (first >= 0 && last >= first && last < 4294967295.0)
                     widths.AddRange(static_cast<uint32_t>(first), static_cast<uint32_t>(last),
-                                    static_cast<int>(std::lround(v)));
+                                    static_cast<int>(std::lround(sign * width)));
                 counter = 0;
             }
         } else if (element->IsArray() && counter == 1) {
             uint32_t k = 0;
             for (const PdfObject& w : element->GetArray()) {
-                double width;
-                if (PdfNumberOf(w, width) && first >= 0 && first < 4294967295.0)
-                    widths.AddCidWidth(static_cast<uint32_t>(first) + k, static_cast<int>(std::lround(width)));
+                double cidWidth;
+                if (k % numbersPerCid == 0 && PdfNumberOf(w, cidWidth) && first >= 0 && first < 4294967295.0)
+                    widths.AddCidWidth(static_cast<uint32_t>(first) + k / numbersPerCid,
+                                       static_cast<int>(std::lround(sign * cidWidth)));
                 ++k;
             }
             counter = 0;
@@ -108,6 +116,12 @@ void ReadDescendantFont(CadPdfFont& font, const PdfObject* cidFont, const PdfVec
             if (PdfNumberOf(*value, dw)) widths.defaultWidth = static_cast<int>(std::lround(dw));
         } else if (key == "W") {
             ReadCidWidths(value, objects, widths);
+        } else if (key == "W2") {
+            ReadCidWidths(value, objects, font.verticalAdvances, 3, -1);
+        } else if (key == "DW2" && value->IsArray() && value->GetArray().size() == 2) {
+            double w1y;  // [vy w1y]
+            if (PdfNumberOf(value->GetArray()[1], w1y))
+                font.verticalAdvances.defaultWidth = static_cast<int>(std::lround(-w1y));
         } else if (key == "Subtype") {
             if (value->IsName() && value->GetName().GetName() == "CIDFontType0" && font.encodingName.empty())
                 info.cffBased = true;
@@ -185,7 +199,11 @@ int LoadFont(const std::string& resourceName, const PdfObject* fontObject, const
         } else if (key == "Encoding") {
             // An embedded CMap counts as the predefined CMap it builds on, which names the
             // writing direction and the codes: the export writes texts with blanks that way.
+            // Its own writing mode says vertical writing whatever it builds on.
             const PdfObject* useCMap = value->HasStream() ? PdfDictionaryValue(value, "UseCMap", objects) : nullptr;
+            const PdfObject* writingMode = value->HasStream() ? PdfDictionaryValue(value, "WMode", objects) : nullptr;
+            double mode = 0;
+            if (writingMode != nullptr && PdfNumberOf(*writingMode, mode) && mode == 1) font.verticalWriting = true;
             if (useCMap != nullptr && useCMap->IsName()) value = useCMap;
             if (!value->IsName() || !font.encodingName.empty()) continue;
             // A simple font's encoding is read with its /Differences once all keys are known.
@@ -244,6 +262,45 @@ bool MaxGlyphWidth(const CadPdfFont& font, const std::string& shown, double& wid
         if (w > width) width = w;
     }
     return true;
+}
+
+VerticalRun& VerticalRun::operator+=(const VerticalRun& other)
+{
+    ems += other.ems;
+    codes += other.codes;
+    blanks += other.blanks;
+    return *this;
+}
+
+VerticalRun VerticalRunOf(const CadPdfFont& font, const std::string& shown)
+{
+    VerticalRun run;
+    const CidWidthTable& advances = font.verticalAdvances;
+    auto add = [&](uint32_t code, int length, bool hasCid, uint32_t cid) {
+        double ems = advances.DefaultRelativeWidth();
+        if (hasCid) advances.LookupCidWidth(cid, ems);
+        run.ems += ems;
+        ++run.codes;
+        if (length == 1 && code == ' ') ++run.blanks;
+    };
+    if (font.cmapEncoding) {
+        for (const PdfCMapEncodingEx::ShownCode& c : font.cmapEncoding->CodesOf(shown)) {
+            uint32_t cid = 0;
+            const bool hasCid = font.cmapEncoding->CidOf(c.code, cid);
+            add(c.code, c.length, hasCid, cid);
+        }
+        return run;
+    }
+    // Without a decoder the codes are Shift-JIS characters (a Shift-JIS CMap) or two bytes each
+    // (an embedded CMap of its own); which glyphs they are is not known here.
+    const bool shiftJis = ContainsNoCase(font.encodingName, "SJ");
+    for (size_t i = 0; i < shown.size();) {
+        const unsigned char byte = static_cast<unsigned char>(shown[i]);
+        const size_t length = (!shiftJis || IsSjisLeadByte(byte)) && i + 1 < shown.size() ? 2 : 1;
+        add(byte, static_cast<int>(length), false, 0);
+        i += length;
+    }
+    return run;
 }
 
 namespace {

@@ -38,8 +38,29 @@ struct CadPdfFont
     // A simple font's codes by its encoding (null: its bytes are taken as they are).
     std::shared_ptr<const SimpleFontCodes> codeText;
 
-    bool IsVertical() const { return !encodingName.empty() && encodingName.back() == 'V'; }
+    // An embedded CMap of /WMode 1.
+    bool verticalWriting = false;
+    // The advances down a column of the descendant CIDFont's glyphs (/W2 and /DW2), as positive
+    // widths in thousandths of an em.
+    CidWidthTable verticalAdvances;
+
+    bool IsVertical() const { return verticalWriting || (!encodingName.empty() && encodingName.back() == 'V'); }
 };
+
+// What a shown string moves the text position down a column: the advances of its glyphs in ems,
+// how many codes it has, and how many of them are the one-byte code 32 (which the word spacing
+// follows).
+struct VerticalRun
+{
+    double ems = 0;
+    int codes = 0;
+    int blanks = 0;
+    VerticalRun& operator+=(const VerticalRun& other);
+};
+
+// The run of a string shown in a vertical font: each code by the advance of its CID (/W2), or
+// by /DW2 (a whole em when it is missing) where the CID is not known.
+VerticalRun VerticalRunOf(const CadPdfFont& font, const std::string& shown);
 
 // The em of a Type 3 font in text space units, from its glyph widths through its FontMatrix: a
 // font's text space unit is its em when its widths are the size of characters (the fonts of TeX,

@@ -114,27 +114,19 @@ bool PdfCMapEncodingEx::DecodeToUnicode(const std::string& shown, std::u16string
     const CidToUnicodeTable& table = CidToUnicodeTable::Instance();
     double widthSum = 0;
     int widthCount = 0;
-    size_t pos = 0;
-    while (pos < shown.size()) {
-        const int length = m_map.CodeLengthAt(shown, pos, 2);
-        // Without code-space ranges codes have 2 bytes: a lone last byte is no code.
-        if (m_map.Codespaces().empty() && shown.size() - pos < 2) break;
-        const uint32_t code = CodeValue(shown.data() + pos, static_cast<size_t>(length));
-        pos += static_cast<size_t>(length);
+    for (const ShownCode& shownCode : CodesOf(shown)) {
+        const uint32_t code = shownCode.code;
         if (m_loaded && m_codesAreUnicode) {
-            AppendCodeAsUnicode(code, length, text);
+            AppendCodeAsUnicode(code, shownCode.length, text);
+            continue;
+        }
+        std::u16string mapped;
+        if (m_loaded && m_unicodeDestinations && m_map.LookupUnicode(code, mapped) && !mapped.empty()) {
+            text += mapped;
             continue;
         }
         uint32_t cid = code;
-        if (m_loaded && m_unicodeDestinations) {
-            std::u16string mapped;
-            if (m_map.LookupUnicode(code, mapped) && !mapped.empty()) {
-                text += mapped;
-                continue;
-            }
-        } else if (m_loaded) {
-            m_map.LookupCid(code, cid);  // an unmapped code is read as a CID
-        }
+        CidOf(code, cid);
         // The width belongs to the CID, whether or not the table knows its character.
         double rel = widths.DefaultRelativeWidth();
         widths.LookupCidWidth(cid, rel);
@@ -150,4 +142,30 @@ bool PdfCMapEncodingEx::DecodeToUnicode(const std::string& shown, std::u16string
         lastWidthValid = true;
     }
     return !text.empty();
+}
+
+std::vector<PdfCMapEncodingEx::ShownCode> PdfCMapEncodingEx::CodesOf(const std::string& shown) const
+{
+    std::vector<ShownCode> codes;
+    size_t pos = 0;
+    while (pos < shown.size()) {
+        const int length = m_map.CodeLengthAt(shown, pos, 2);
+        // Without code-space ranges codes have 2 bytes: a lone last byte is no code.
+        if (m_map.Codespaces().empty() && shown.size() - pos < 2) break;
+        codes.push_back(ShownCode{CodeValue(shown.data() + pos, static_cast<size_t>(length)), length});
+        pos += static_cast<size_t>(length);
+    }
+    return codes;
+}
+
+bool PdfCMapEncodingEx::CidOf(uint32_t code, uint32_t& cid) const
+{
+    if (m_loaded && m_codesAreUnicode) return false;
+    cid = code;
+    if (m_loaded && m_unicodeDestinations) {
+        std::u16string mapped;
+        return !(m_map.LookupUnicode(code, mapped) && !mapped.empty());
+    }
+    if (m_loaded) m_map.LookupCid(code, cid);  // an unmapped code is read as a CID
+    return true;
 }

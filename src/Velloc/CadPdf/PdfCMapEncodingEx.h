@@ -49,6 +49,18 @@ public:
     // Codes of the shown bytes to UTF-16. Unmapped codes give "?". False when nothing came out.
     bool DecodeToUnicode(const std::string& shown, std::u16string& text);
 
+    // One code of a shown string: its value and its byte count.
+    struct ShownCode
+    {
+        uint32_t code;
+        int length;
+    };
+    // The codes of the shown bytes by the CMap's code-space ranges (2 bytes each without them).
+    std::vector<ShownCode> CodesOf(const std::string& shown) const;
+    // The CID the code selects; false for a code the CMap turns into text without a CID (a
+    // Unicode destination, a UniJIS CMap read as characters).
+    bool CidOf(uint32_t code, uint32_t& cid) const;
+
     CidWidthTable widths;
     double lastWidth = 1.0;    // mean width in ems of the CIDs of the last string decoded through the CIDs
     bool lastWidthValid = false;

@@ -94,8 +94,7 @@ int PdfTextState::Execute(const std::string& k, const std::vector<PdfVariant>& o
     if (k == "Tc" || k == "Tw" || k == "Tz" || k == "TL" || k == "Tl" || k == "Ts") {
         if (n != 1 || !NumberAt(operands, 0, v)) return -1;
         if (k == "Tc") {
-            const CadPdfFont* font = CurrentFont();
-            charSpacing = (font && font->IsVertical() && v < -1e-8) ? -v : v;
+            charSpacing = v;
         } else if (k == "Tw") {
             wordSpacing = v;
         } else if (k == "Tz") {
@@ -169,6 +168,7 @@ int PdfTextState::ShowText(const std::vector<PdfVariant>& operands)
     const PdfVariant& shown = operands[0];
     if (shown.IsString() || shown.IsHexString()) {
         std::string text;
+        m_shownRun = ShownRunOf(*font, shown);
         if (DecodeShownString(*this, font, text, shown, m_services) == 0 && !text.empty()) WriteTextElement(text);
         return 0;
     }
@@ -184,6 +184,7 @@ int PdfTextState::ShowText(const std::vector<PdfVariant>& operands)
             item.kind = TextShowItem::Text;
             if (DecodeShownString(*this, font, item.text, element, m_services) != 0) item.text.clear();
             item.width = CurrentLastWidth();
+            item.run = ShownRunOf(*font, element);
         } else if (PdfNumberOf(element, item.number)) {
             item.kind = TextShowItem::Number;
             hasNumbers = true;
@@ -201,6 +202,7 @@ int PdfTextState::ShowText(const std::vector<PdfVariant>& operands)
                 for (size_t j = i + 1; j < items.size() && items[j].kind != TextShowItem::Number; ++j) {
                     if (items[j].kind != TextShowItem::Text) continue;
                     items[i].text += items[j].text;
+                    items[i].run += items[j].run;
                     items[j].kind = TextShowItem::JoinedText;
                 }
             }
@@ -208,6 +210,7 @@ int PdfTextState::ShowText(const std::vector<PdfVariant>& operands)
         for (const TextShowItem& item : items) {
             if (item.kind == TextShowItem::Text && !item.text.empty()) {
                 SetCurrentLastWidth(item.width);
+                m_shownRun = item.run;
                 WriteTextElement(item.text);
             } else if (item.kind == TextShowItem::Number) {
                 AdvanceByNumber(item.number);
@@ -215,8 +218,12 @@ int PdfTextState::ShowText(const std::vector<PdfVariant>& operands)
         }
     } else {
         std::string joined;
-        for (const TextShowItem& item : items)
-            if (item.kind == TextShowItem::Text) joined += item.text;
+        m_shownRun = VerticalRun();
+        for (const TextShowItem& item : items) {
+            if (item.kind != TextShowItem::Text) continue;
+            joined += item.text;
+            m_shownRun += item.run;
+        }
         if (!joined.empty()) WriteTextElement(joined);
     }
     SetCurrentLastWidth(rememberedWidth);
@@ -254,7 +261,9 @@ int PdfTextState::WriteTextElement(const std::string& text)
     attributes.characterWidth = w * lenX;
     attributes.characterHeight = h * lenY;
     attributes.angleDegrees = angle;
-    attributes.characterSpacing = charSpacing * lenX;
+    // A column's characters stand apart by a positive spacing in the drawing, where a negative Tc
+    // moves them apart in the PDF (it adds to their advances, which go down the page).
+    attributes.characterSpacing = (font && font->IsVertical() ? -charSpacing : charSpacing) * lenX;
     attributes.fontName = drawingFontName;
     attributes.vertical = font && font->IsVertical();
 
@@ -276,6 +285,7 @@ int PdfTextState::WriteTextElement(const std::string& text)
 
 void PdfTextState::AdvanceAfterText(const std::string& text, double ratio)
 {
+    if (IsWritingDown()) return MoveDownColumn(m_shownRun);
     const int n = CountMbcsChars(text);
     const double len = static_cast<double>(text.size());
     double b = 1.0;
@@ -294,10 +304,35 @@ void PdfTextState::AdvanceAfterText(const std::string& text, double ratio)
 
 void PdfTextState::AdvanceByNumber(double n)
 {
+    if (IsWritingDown()) return MoveDownColumn(-n / 1000.0 * fontSize);
     // A TJ number moves by its thousandths of the font size, scaled horizontally; character and
     // word spacing belong to glyphs and blanks, not to the number.
     const double tx = (0 - n / 1000.0 * fontSize) * horizontalScale;
     textMatrix = PdfMatrix::Translation(tx, 0) * textMatrix;
+}
+
+bool PdfTextState::IsWritingDown() const
+{
+    const CadPdfFont* font = CurrentFont();
+    return font != nullptr && font->IsVertical();
+}
+
+VerticalRun PdfTextState::ShownRunOf(const CadPdfFont& font, const PdfVariant& shown) const
+{
+    if (!font.IsVertical() || !(shown.IsString() || shown.IsHexString())) return VerticalRun();
+    return VerticalRunOf(font, PdfStringBytes(shown.GetString()));
+}
+
+void PdfTextState::MoveDownColumn(const VerticalRun& run)
+{
+    // Each glyph moves the position down by its vertical advance and then by Tc, a one-byte
+    // blank by Tw as well; the horizontal scaling does not act on a column.
+    MoveDownColumn(-run.ems * fontSize + run.codes * charSpacing + run.blanks * wordSpacing);
+}
+
+void PdfTextState::MoveDownColumn(double ty)
+{
+    textMatrix = PdfMatrix::Translation(0, ty) * textMatrix;
 }
 
 void PdfTextState::PushTextState()

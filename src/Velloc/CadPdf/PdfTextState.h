@@ -40,6 +40,7 @@ struct TextShowItem
     std::string text;
     double width = 1.0;   // relative width of the CMap encoding right after the element was decoded
     double number = 0;
+    VerticalRun run;      // in a vertical font: what the text moves the position down the column
 };
 
 class PdfTextState
@@ -89,6 +90,15 @@ public:
     static const size_t kMaxSavedStates = 4096;
 
 private:
+    // Whether the current font writes down a column: the text position then moves down the page
+    // after a string and by a TJ number, never to the right.
+    bool IsWritingDown() const;
+    // The run of a shown string in a vertical font; none in another font.
+    VerticalRun ShownRunOf(const CadPdfFont& font, const PoDoFo::PdfVariant& shown) const;
+    // Moves the text position by the run of the string just written, or by ty in text space
+    // (negative: down the column).
+    void MoveDownColumn(const VerticalRun& run);
+    void MoveDownColumn(double ty);
     double CurrentLastWidth() const;
     void SetCurrentLastWidth(double width);
 
@@ -97,6 +107,7 @@ private:
     const PdfMatrix* m_ctm;
     PdfImportServices& m_services;
     std::deque<SavedTextState> m_savedStates;
+    VerticalRun m_shownRun;  // of the string being written
 };
 
 // Characters of a Shift-JIS text (a lead byte and its follower count as one) within its first
