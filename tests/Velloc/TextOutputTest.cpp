@@ -310,18 +310,6 @@ TEST(TextOutput, AZeroByteEndsTheText)
     EXPECT_EQ("AB", run.Texts()[0].text);
 }
 
-namespace {
-
-// A number or an array of numbers as PDF objects: "[843 [-1000 500 880]]".
-PdfArray Numbers(std::initializer_list<double> values)
-{
-    PdfArray array;
-    for (double v : values) array.push_back(PdfObject(v));
-    return array;
-}
-
-}  // namespace
-
 TEST(TextOutput, AVerticalTextGoesOnDownTheColumn)
 {
     enum Font { ShiftJis, Identity, IdentityWithMetrics, EmbeddedWMode1 };
