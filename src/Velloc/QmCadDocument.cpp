@@ -18,6 +18,8 @@ const char kDefaultFont[] = "ＭＳ ゴシック";
 constexpr size_t kMaxLayerNameBytes = 256;
 constexpr size_t kLayerNameBuffer = 258;
 constexpr uint16_t kGroupKindCurves = 100;
+// The group of the stroked copies of a filled outline.
+constexpr uint16_t kGroupKindStrokedCopies = 0;
 constexpr int kGroupExtraDataSlot = 38;
 constexpr int kGroupExtraDataSize = 256;
 // The import's groups nest once per open level, of which there are at most 100.
@@ -585,7 +587,9 @@ void QmCadDocument::CopyCurvesWithColor(CadElement element, int color, std::vect
         if (copy != nullptr) copies.push_back(copy);
         return;
     }
-    if (depth >= kMaxCopiedGroupDepth) return;
+    // A fill group that a Form left in the outline stands beside the stroked copy of its own
+    // outline, if it was stroked too: copying both would draw those curves twice.
+    if (depth >= kMaxCopiedGroupDepth || Get<uint16_t>(record, 2) == kGroupKindStrokedCopies) return;
     for (void* member = ZUriReadNextMember2(element, nullptr); member != nullptr;
          member = ZUriReadNextMember2(element, member)) {
         uint8_t memberRecord[kEngineNodeSize] = {};
@@ -611,7 +615,7 @@ CadElement QmCadDocument::MakeCurveGroup(const std::vector<CadElement>& handles,
     uint8_t record[kEngineNodeSize] = {};
     ZUriReadElement(group, 0, record, database);
     Put<uint16_t>(record, 0, kElementGroup);
-    Put<uint16_t>(record, 2, kind == 1 ? kGroupKindCurves : 0);
+    Put<uint16_t>(record, 2, kind == 1 ? kGroupKindCurves : kGroupKindStrokedCopies);
     Put<int16_t>(record, 4, currentLayer);
     Put<uint8_t>(record, 6, elementByte);
     Put<int32_t>(record, 7, 0);

@@ -103,7 +103,7 @@ TEST(FilledPathGroups, StrokedCopiesHoldTheOutlineOfFormsFilledInsideThePath)
         {"/X0 Do 10 10 30 40 re B", "0 1 0 rg 50 50 20 20 re f",
          "G100(G100(L#00FF00*4) L#0000FF*4) G0(L#FF0000*8)"},
         {"/X0 Do 10 10 30 40 re b", "0 1 0 rg 0 0 0 RG 50 50 20 20 re B",
-         "G100(G100(L#00FF00*4) G0(L#000000*4) L#0000FF*4) G0(L#FF0000*12)"},
+         "G100(G100(L#00FF00*4) G0(L#000000*4) L#0000FF*4) G0(L#FF0000*8)"},
         {"/X0 Do 10 10 30 40 re f", "0 1 0 rg 50 50 20 20 re f", "G100(G100(L#00FF00*4) L#0000FF*4)"},
     };
     StartCmdExFn start = LoadVellocStartCmdEx();

@@ -9,17 +9,6 @@
 
 using namespace PoDoFo;
 
-namespace {
-
-PdfArray Numbers(std::initializer_list<double> values)
-{
-    PdfArray array;
-    for (double v : values) array.push_back(PdfObject(v));
-    return array;
-}
-
-}  // namespace
-
 TEST(ImportPages, PageTableSizesAnglesAndPaper)
 {
     struct Case { double w, h; int rotate; double tableW, tableH, angle; int rotated; double scale; };

@@ -141,6 +141,13 @@ std::string PdfFixture::Bytes()
     return std::string(buffer.GetBuffer(), device.GetLength());
 }
 
+PdfArray Numbers(std::initializer_list<double> values)
+{
+    PdfArray array;
+    for (double v : values) array.push_back(PdfObject(v));
+    return array;
+}
+
 std::string Utf16TextString(const std::u16string& text)
 {
     std::string bytes("\xFE\xFF", 2);

@@ -2,11 +2,13 @@
 // the resources (fonts, XObjects, properties) a test names.
 #pragma once
 
+#include <podofo/base/PdfArray.h>
 #include <podofo/base/PdfDictionary.h>
 #include <podofo/base/PdfObject.h>
 #include <podofo/doc/PdfMemDocument.h>
 #include <podofo/doc/PdfPage.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,9 @@ public:
 
 // A PDF text string: UTF-16BE with its byte-order mark.
 std::string Utf16TextString(const std::u16string& text);
+
+// An array of numbers as a PDF object: [0 0 100 50].
+PoDoFo::PdfArray Numbers(std::initializer_list<double> values);
 
 // Fonts F29 and F23 and the content of a paragraph as TeX sets it: lines of a Type 3 font of
 // bitmap glyphs (F29), a Type 1 letter (F23) switched in by Tf inside the same text object, lines

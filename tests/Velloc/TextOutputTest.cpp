@@ -1,10 +1,15 @@
 #include "GTest.h"
 
+#include "CadPdf/ExportFixture.h"
+#include "EngineRecords.h"
+#include "MessageBoxAnswerer.h"
 #include "PdfImportHarness.h"
+#include "TempFolder.h"
 
 #include <podofo/base/PdfArray.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace PoDoFo;
 
@@ -408,5 +413,108 @@ TEST(TextOutput, WordSpacingFollowsTheOneByteCode32)
         ASSERT_EQ(2u, texts.size()) << c.shown;
         EXPECT_EQ(c.text, texts[0].text);
         EXPECT_NEAR(c.secondX - 297.5, texts[1].x1, 1e-9) << c.shown;
+    }
+}
+
+TEST(TextOutput, AVerticalTextGoesOnDownTheColumn)
+{
+    enum Font { ShiftJis, Identity, IdentityWithMetrics, EmbeddedWMode1 };
+    struct Case { Font font; const char* mode; const char* content; double secondY; double spacing; };
+    // A glyph moves the position down by its vertical advance (a whole em, 12, without /W2 and
+    // /DW2) and then by Tc, a one-byte blank by Tw as well; a TJ number by its thousandths of the
+    // font size, down when it is positive. The horizontal scaling has no part in it. With the
+    // metrics, /DW2 gives half an em, /W2 a whole em to CID 843 and 0.8 to CIDs 34 and 35.
+    const Case cases[] = {
+        {ShiftJis, "0", "(あい) Tj (う) Tj", 700 - 24, 0},
+        {ShiftJis, "0", "[(あい) 500 (う)] TJ", 700 - 24 - 6, 0},
+        {ShiftJis, "0", "[(あい) -250 (う)] TJ", 700 - 24 + 3, 0},
+        // Joined by modeAddText 1, the number inside the text still moves what follows it.
+        {ShiftJis, "1", "[(あ) -250 (い) -600 (う)] TJ", 700 - 24 + 3 + 7.2, 0},
+        {ShiftJis, "0", "[(あ) (い)] TJ (う) Tj", 700 - 24, 0},
+        {ShiftJis, "0", "-2 Tc 50 Tz (あい) Tj (う) Tj", 700 - 24 - 4, 2},
+        {ShiftJis, "0", "2 Tc (あい) Tj (う) Tj", 700 - 24 + 4, -2},
+        {ShiftJis, "0", "5 Tw (あ い) Tj (う) Tj", 700 - 36 + 5, 0},
+        {Identity, "0", "<034b0022> Tj <034b> Tj", 700 - 24, 0},
+        {IdentityWithMetrics, "0", "<034b00220023> Tj <034b> Tj", 700 - 12 * 2.6, 0},
+        {IdentityWithMetrics, "0", "<00240022> Tj <034b> Tj", 700 - 12 * 1.3, 0},
+        {EmbeddedWMode1, "0", "(あい) Tj (う) Tj", 700 - 24, 0},
+    };
+    for (const Case& c : cases) {
+        TextRun run;
+        run.fake.settings.values["modeAddText"] = c.mode;
+        run.Type0(c.font == ShiftJis ? "90ms-RKSJ-V" : "Identity-V");
+        if (c.font == IdentityWithMetrics) {
+            PdfObject* cid = run.pdf.document.GetObjects().GetObject(
+                run.font->GetDictionary().GetKey(PdfName("DescendantFonts"))->GetArray()[0].GetReference());
+            cid->GetDictionary().AddKey(PdfName("DW2"), Numbers({880, -500}));
+            PdfArray w2 = Numbers({843});
+            w2.push_back(Numbers({-1000, 500, 880}));
+            for (double v : {34.0, 35.0, -800.0, 500.0, 880.0}) w2.push_back(PdfObject(v));
+            cid->GetDictionary().AddKey(PdfName("W2"), w2);
+        } else if (c.font == EmbeddedWMode1) {
+            // A CMap of the writer's own that names no predefined one: its codes have two bytes.
+            PdfObject* cmap = run.pdf.AddStream("/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+                                                "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+                                                "endcmap end end\n");
+            cmap->GetDictionary().AddKey(PdfName("Type"), PdfName("CMap"));
+            cmap->GetDictionary().AddKey(PdfName("CMapName"), PdfName("Custom"));
+            cmap->GetDictionary().AddKey(PdfName("WMode"), PdfObject(static_cast<pdf_int64>(1)));
+            run.font->GetDictionary().AddKey(PdfName("Encoding"), cmap->Reference());
+        }
+        ASSERT_EQ(0, run.Go(std::string("BT /F1 12 Tf 100 700 Td ") + c.content + " ET"));
+        const auto texts = run.Texts();
+        ASSERT_EQ(2u, texts.size()) << c.content;
+        for (const RecordedElement& text : texts) {
+            EXPECT_EQ(1, text.vertical) << c.content;
+            EXPECT_DOUBLE_EQ(100 - 297.5, text.x1) << c.content;
+            EXPECT_DOUBLE_EQ(c.spacing, text.spacing) << c.content;
+        }
+        EXPECT_DOUBLE_EQ(700 - 421, texts[0].y1) << c.content;
+        EXPECT_NEAR(c.secondY - 421, texts[1].y1, 1e-9) << c.content;
+    }
+}
+
+// Through the plug-in into a drawing of the engine, as "PDF読込" reads a column that an office
+// program wrote in a bold face of its own: each string stands below the one before it, in the
+// face the bold one is drawn with.
+TEST(TextOutput, AColumnComesInStringBelowString)
+{
+    StartCmdExFn start = LoadVellocStartCmdEx();
+    ASSERT_NE(nullptr, start);
+    ExportSettingsFolder settings;
+    TempFolder folder;
+    PdfFixture pdf(595, 842);
+    pdf.AddResource("Font", "F1", pdf.AddType0Font("MSMincho,Bold", "90ms-RKSJ-V"));
+    pdf.SetContent("BT /F1 12 Tf 100 700 Td (あい) Tj (う) Tj [(え) 500 (お)] TJ -2 Tc (か) Tj (き) Tj ET");
+    ASSERT_TRUE(folder.Write("column.pdf", pdf.Bytes()));
+    TestDb drawing;
+    ASSERT_TRUE(drawing.created);
+    MessageBoxAnswerer answer;
+    const std::string line = folder.File("column.pdf") + " /c:PDF読込";
+    ASSERT_EQ(1, start(nullptr, line.c_str(), &drawing.record)) << answer.LastText();
+
+    std::vector<TextRecord> texts;
+    uint8_t node[kEngineNodeSize] = {};
+    for (void* e = ZUriReadElement(nullptr, 0, node, drawing.db()); e != nullptr;
+         e = ZUriReadElement(e, 1, node, drawing.db())) {
+        TextRecord text;
+        std::memcpy(&text, node, sizeof text);
+        if (text.header[0] == kElementText) texts.push_back(text);
+    }
+    const char* shown[] = {"あい", "う", "え", "お", "か", "き"};
+    // Down the column in points: 24 after two characters, 12 after one, 6 more for the TJ number
+    // 500, 2 more after a character once Tc is -2.
+    const double drops[] = {24, 12, 12 + 6, 12, 12 + 2};
+    ASSERT_EQ(6u, texts.size());
+    const double unit = (texts[0].y - texts[1].y) / drops[0];  // drawing units a point
+    EXPECT_GT(unit, 0);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_STREQ(shown[i], texts[i].text) << i;
+        EXPECT_STREQ("ＭＳ 明朝", texts[i].font) << i;
+        EXPECT_NE(0, texts[i].flags & kTextVertical) << i;
+        EXPECT_NEAR(texts[0].x, texts[i].x, 1e-9) << i;
+        if (i > 0) {
+            EXPECT_NEAR(drops[i - 1] * unit, texts[i - 1].y - texts[i].y, 1e-6) << i;
+        }
     }
 }

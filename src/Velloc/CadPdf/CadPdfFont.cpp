@@ -63,13 +63,16 @@ struct DescendantInfo
     std::string collection;
 };
 
-// /W: "c [w1 w2 ...]" gives widths from CID c on; "first last w" one width for a range.
-void ReadCidWidths(const PdfObject* value, const PdfVecObjects* objects, CidWidthTable& widths)
+// /W: "c [w1 w2 ...]" gives widths from CID c on; "first last w" one width for a range. /W2 has
+// three numbers for a CID where /W has one (w1y vx vy): the first is its advance down a column,
+// negative, which the table keeps as a positive width (sign -1).
+void ReadCidWidths(const PdfObject* value, const PdfVecObjects* objects, CidWidthTable& widths,
+                   int numbersPerCid = 1, int sign = 1)
 {
     value = PdfResolve(value, objects);
     if (value == nullptr || !value->IsArray()) return;
     int counter = 0;
-    double first = 0, last = 0;
+    double first = 0, last = 0, width = 0;
     for (const PdfObject& raw : value->GetArray()) {
         const PdfObject* element = PdfResolve(&raw, objects);
         if (element == nullptr) continue;
@@ -78,17 +81,20 @@ void ReadCidWidths(const PdfObject* value, const PdfVecObjects* objects, CidWidt
             if (counter == 0) { first = v; counter = 1; }
             else if (counter == 1) { last = v; counter = 2; }
             else {
+                if (counter == 2) width = v;
+                if (++counter < 2 + numbersPerCid) continue;
                 if (first >= 0 && last >= first && last < 4294967295.0)
                     widths.AddRange(static_cast<uint32_t>(first), static_cast<uint32_t>(last),
-                                    static_cast<int>(std::lround(v)));
+                                    static_cast<int>(std::lround(sign * width)));
                 counter = 0;
             }
         } else if (element->IsArray() && counter == 1) {
             uint32_t k = 0;
             for (const PdfObject& w : element->GetArray()) {
-                double width;
-                if (PdfNumberOf(w, width) && first >= 0 && first < 4294967295.0)
-                    widths.AddCidWidth(static_cast<uint32_t>(first) + k, static_cast<int>(std::lround(width)));
+                double cidWidth;
+                if (k % numbersPerCid == 0 && PdfNumberOf(w, cidWidth) && first >= 0 && first < 4294967295.0)
+                    widths.AddCidWidth(static_cast<uint32_t>(first) + k / numbersPerCid,
+                                       static_cast<int>(std::lround(sign * cidWidth)));
                 ++k;
             }
             counter = 0;
@@ -109,6 +115,12 @@ void ReadDescendantFont(CadPdfFont& font, const PdfObject* cidFont, const PdfVec
             if (PdfNumberOf(*value, dw)) widths.defaultWidth = static_cast<int>(std::lround(dw));
         } else if (key == "W") {
             ReadCidWidths(value, objects, widths);
+        } else if (key == "W2") {
+            ReadCidWidths(value, objects, font.verticalAdvances, 3, -1);
+        } else if (key == "DW2" && value->IsArray() && value->GetArray().size() == 2) {
+            double w1y;  // [vy w1y]
+            if (PdfNumberOf(value->GetArray()[1], w1y))
+                font.verticalAdvances.defaultWidth = static_cast<int>(std::lround(-w1y));
         } else if (key == "Subtype") {
             if (value->IsName() && value->GetName().GetName() == "CIDFontType0" && font.encodingName.empty())
                 info.cffBased = true;
@@ -186,7 +198,11 @@ int LoadFont(const std::string& resourceName, const PdfObject* fontObject, const
         } else if (key == "Encoding") {
             // An embedded CMap counts as the predefined CMap it builds on, which names the
             // writing direction and the codes: the export writes texts with blanks that way.
+            // Its own writing mode says vertical writing whatever it builds on.
             const PdfObject* useCMap = value->HasStream() ? PdfDictionaryValue(value, "UseCMap", objects) : nullptr;
+            const PdfObject* writingMode = value->HasStream() ? PdfDictionaryValue(value, "WMode", objects) : nullptr;
+            double mode = 0;
+            if (writingMode != nullptr && PdfNumberOf(*writingMode, mode) && mode == 1) font.verticalWriting = true;
             if (useCMap != nullptr && useCMap->IsName()) {
                 value = useCMap;
             } else if (value->HasStream()) {
@@ -344,8 +360,16 @@ void ShownStringMetrics::Append(const ShownStringMetrics& other)
 {
     widthsKnown = widthsKnown && other.widthsKnown;
     width += other.width;
+    verticalEms += other.verticalEms;
     codes += other.codes;
     wordBlanks += other.wordBlanks;
+}
+
+void ShownStringMetrics::AddNumber(double number)
+{
+    // Along a line a positive number moves back; down a column it moves further down.
+    width -= number / 1000.0;
+    verticalEms += number / 1000.0;
 }
 
 namespace {
@@ -376,25 +400,30 @@ bool ShiftJisCid(const std::string& encodingName, uint32_t code, uint32_t& cid)
     return true;
 }
 
-// The width in thousandths of an em of a composite font's code: its CID's /W entry or /DW;
-// false when no CMap names a CID for it.
-bool CompositeGlyphWidth(const CadPdfFont& font, uint32_t code, double& width)
+// The CID of a composite font's code: false when no CMap names CIDs for its codes. hasCid is
+// false for a code whose CID is not known (the font's default width and advance stand for it).
+bool CompositeCid(const CadPdfFont& font, uint32_t code, uint32_t& cid, bool& hasCid)
 {
-    uint32_t cid = code;
-    bool hasCid = true;
-    if (font.cmapEncoding) {
-        if (!font.cmapEncoding->CidOf(code, cid)) return false;
-    } else if (font.embeddedCMap && !font.embeddedCMap->CidEntries().empty()) {
+    cid = code;
+    hasCid = true;
+    if (font.cmapEncoding) return font.cmapEncoding->CidOf(code, cid);
+    if (font.embeddedCMap && !font.embeddedCMap->CidEntries().empty()) {
         if (!font.embeddedCMap->LookupCid(code, cid)) cid = code;
-    } else if (ContainsNoCase(font.encodingName, "RKSJ")) {
-        hasCid = ShiftJisCid(font.encodingName, code, cid);
-    } else {
-        return false;
+        return true;
     }
-    double em = font.cidWidths.DefaultRelativeWidth();
-    if (hasCid) font.cidWidths.LookupCidWidth(cid, em);
-    width = em * 1000.0;
-    return true;
+    if (ContainsNoCase(font.encodingName, "RKSJ")) {
+        hasCid = ShiftJisCid(font.encodingName, code, cid);
+        return true;
+    }
+    return false;
+}
+
+// A CID's entry in ems of a table of widths or advances, its default where the CID is not known.
+double CidEms(const CidWidthTable& table, bool hasCid, uint32_t cid)
+{
+    double ems = table.DefaultRelativeWidth();
+    if (hasCid) table.LookupCidWidth(cid, ems);
+    return ems;
 }
 
 // The width in glyph space units of a simple font's code: /Widths (/MissingWidth for codes
@@ -426,6 +455,7 @@ ShownStringMetrics MeasureShownString(const CadPdfFont& font, const std::string&
     // Glyph space is thousandths of the text space unit but for a Type 3 font, whose FontMatrix
     // says what it is.
     const double scale = font.subtype == "Type3" ? font.fontMatrix[0] : 0.001;
+    const bool vertical = font.IsVertical();
     for (size_t pos = 0; pos < shown.size();) {
         const int length = composite ? CompositeCodeLength(font, shown, pos) : 1;
         if (length <= 0) break;
@@ -434,10 +464,16 @@ ShownStringMetrics MeasureShownString(const CadPdfFont& font, const std::string&
         ++metrics.codes;
         // Word spacing belongs to the one-byte code 32 whatever glyph or text it stands for.
         if (length == 1 && code == 32) ++metrics.wordBlanks;
+        uint32_t cid = 0;
+        bool hasCid = false;
+        const bool cidKnown = composite && CompositeCid(font, code, cid, hasCid);
         double width = 0;
-        const bool known = composite ? CompositeGlyphWidth(font, code, width) : SimpleGlyphWidth(font, code, width);
+        bool known = cidKnown;
+        if (cidKnown) width = CidEms(font.cidWidths, hasCid, cid) * 1000.0;
+        else if (!composite) known = SimpleGlyphWidth(font, code, width);
         if (!known) metrics.widthsKnown = false;
         else metrics.width += width * scale;
+        if (vertical) metrics.verticalEms += CidEms(font.verticalAdvances, cidKnown && hasCid, cid);
     }
     if (!std::isfinite(metrics.width)) metrics.widthsKnown = false;
     return metrics;

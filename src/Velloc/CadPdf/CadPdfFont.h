@@ -47,7 +47,13 @@ struct CadPdfFont
     // The CMap a composite font embeds as its /Encoding: its code-space ranges and CIDs.
     std::shared_ptr<const CMapData> embeddedCMap;
 
-    bool IsVertical() const { return !encodingName.empty() && encodingName.back() == 'V'; }
+    // An embedded CMap of /WMode 1.
+    bool verticalWriting = false;
+    // The advances down a column of the descendant CIDFont's glyphs (/W2 and /DW2), as positive
+    // widths in thousandths of an em.
+    CidWidthTable verticalAdvances;
+
+    bool IsVertical() const { return verticalWriting || (!encodingName.empty() && encodingName.back() == 'V'); }
 };
 
 // The em of a Type 3 font in text space units, from its glyph widths through its FontMatrix: a
@@ -70,7 +76,8 @@ int AttachCMap(CadPdfFont& font, const std::string& name, PdfImportServices& ser
 // dropped and the import exchange table asked; "ＭＳ ゴシック" when it knows none.
 void ToCadFontName(std::string& name, PdfImportServices& services);
 
-// What a shown string takes along the line in the PDF: its codes and the widths of their glyphs.
+// What a shown string takes along the line in the PDF: its codes and the widths of their glyphs
+// (and in a vertical font their advances down the column).
 struct ShownStringMetrics
 {
     // Every glyph's width is known (from /Widths, /W, the standard metrics); when not, the drawing
@@ -79,10 +86,15 @@ struct ShownStringMetrics
     // The glyphs' widths summed, in text space units at a font size of 1 (through the FontMatrix),
     // with the moves of the TJ numbers inside a joined text.
     double width = 0;
+    // In a vertical font: the glyphs' advances down the column in ems (/W2, else /DW2, else a
+    // whole em), with the moves of the TJ numbers inside a joined text.
+    double verticalEms = 0;
     int codes = 0;        // glyphs shown: each is followed by the character spacing
     int wordBlanks = 0;   // one-byte codes 32: each is followed by the word spacing as well
 
     void Append(const ShownStringMetrics& other);
+    // A TJ number between two pieces of one text moves the later glyphs as it moves the position.
+    void AddNumber(double number);
 };
 
 // The codes of the shown bytes in the font (one byte each for a simple font, by the CMap's

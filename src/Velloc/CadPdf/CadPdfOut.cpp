@@ -156,8 +156,10 @@ int CadPdfOut::BeginDocument()
     PrepareDashPatterns();
 
     if (!m_pdf.CreateDocument()) return -1;
-    // The fonts of texts with blanks belonged to the document just freed.
+    // The fonts of texts with blanks belonged to the document just freed, and the spacing last
+    // written to its page: the new page starts at no spacing.
     m_blankSafeFonts = BlankSafeFonts();
+    m_charSpace = 0;
     HPDF_Doc doc = m_pdf.Document();
     m_pdf.Call(HPDF_SetCompressionMode, doc, m_settings.modeCompDoc == 1 ? HPDF_COMP_NONE : HPDF_COMP_ALL);
     m_pdf.Call(HPDF_UseJPFonts, doc);

@@ -26,14 +26,24 @@ bool ContainsText(const char* text, const char* part)
     return false;
 }
 
-// The name without its blanks. A blank is never a trail byte in Shift-JIS, so dropping the
-// byte leaves every double-byte character whole.
-std::string WithoutBlanks(const char* name)
+// The name without its blanks and hyphens. A PDF name cannot hold a blank as it is: the export
+// writes "MS Mincho" as "MSMincho", other writers do the same or put a hyphen in its place
+// ("MS-UIGothic" for "MS UI Gothic"). Neither byte is ever a trail byte in Shift-JIS, so dropping
+// them leaves every double-byte character whole.
+std::string Condensed(const std::string& name)
 {
     std::string kept;
-    for (const char* c = name; *c != '\0'; ++c)
-        if (*c != ' ') kept += *c;
+    for (char c : name)
+        if (c != ' ' && c != '-') kept += c;
     return kept;
+}
+
+// The face of a name that may carry a style: office programs name a face drawn with synthetic
+// bold or italic by the face and the style after a comma ("MSMincho,Bold").
+std::string WithoutStyle(const char* name)
+{
+    const char* comma = std::strchr(name, ',');
+    return comma == nullptr ? std::string(name) : std::string(name, comma);
 }
 
 }  // namespace
@@ -90,6 +100,12 @@ bool FontExchangeTable::ReadMoveDescent() const
     return std::atoi(value) != 0;
 }
 
+void FontExchangeTable::CondenseNames()
+{
+    m_condensedPdfNames.clear();
+    for (const FontExchangePair& pair : m_pairs) m_condensedPdfNames.push_back(Condensed(pair.pdfName));
+}
+
 void FontExchangeTable::LoadImport()
 {
     m_pairs = ReadUserPairs();
@@ -102,6 +118,7 @@ void FontExchangeTable::LoadImport()
         pair.flags = rows[i].proportional;
         m_pairs.push_back(pair);
     }
+    CondenseNames();
     m_moveDescent = ReadMoveDescent();
     m_loaded = true;
 }
@@ -133,6 +150,7 @@ void FontExchangeTable::LoadExport()
     }
     m_pairs = std::move(userPairs);
     m_pairs.insert(m_pairs.end(), hostPairs.begin(), hostPairs.end());
+    CondenseNames();
     m_moveDescent = ReadMoveDescent();
     m_loaded = true;
 }
@@ -147,30 +165,39 @@ int FontExchangeTable::MapToCadFont(const char* pdfName, std::string& cadName)
         prefix.assign(rest, 1);
         ++rest;
     }
-    for (const FontExchangePair& pair : m_pairs) {
-        if (pair.pdfName == rest) {
-            cadName = prefix + pair.cadName;
-            return 0;
-        }
-    }
-    // A PDF name cannot hold a blank as it is: the export writes "MS Mincho" as "MSMincho", and
-    // other writers do the same, so a name matches its face's name without the blanks too.
-    const std::string restWithoutBlanks = WithoutBlanks(rest);
-    if (!restWithoutBlanks.empty()) {
+    // A pair may name a styled face as it is; otherwise the face without its style is the name.
+    const std::string face = WithoutStyle(rest);
+    for (const std::string& name : {std::string(rest), face}) {
         for (const FontExchangePair& pair : m_pairs) {
-            if (WithoutBlanks(pair.pdfName.c_str()) == restWithoutBlanks) {
+            if (pair.pdfName == name) {
                 cadName = prefix + pair.cadName;
                 return 0;
             }
         }
     }
-    for (const FontExchangePair& pair : m_pairs) {
-        if (!pair.pdfName.empty() && ContainsText(rest, pair.pdfName.c_str())) {
-            cadName = pair.cadName;
+    const std::string condensedFace = Condensed(face);
+    if (condensedFace.empty()) return -1;
+    for (size_t i = 0; i < m_pairs.size(); ++i) {
+        if (m_condensedPdfNames[i] == condensedFace) {
+            cadName = prefix + m_pairs[i].cadName;
             return 0;
         }
     }
-    return -1;
+    // A name that holds a face's name (a subset name "ABCDEF+MS-PGothic", a PostScript name
+    // "ArialNarrow-Bold") is that face; of faces whose names are held in one another ("Arial" in
+    // "ArialNarrow") the longest name is the face meant.
+    const FontExchangePair* found = nullptr;
+    size_t foundLength = 0;
+    for (size_t i = 0; i < m_pairs.size(); ++i) {
+        const std::string& name = m_condensedPdfNames[i];
+        if (name.size() > foundLength && ContainsText(condensedFace.c_str(), name.c_str())) {
+            found = &m_pairs[i];
+            foundLength = name.size();
+        }
+    }
+    if (found == nullptr) return -1;
+    cadName = found->cadName;
+    return 0;
 }
 
 int FontExchangeTable::MapToPdfFont(const char* cadName, std::string& pdfName)

@@ -39,10 +39,12 @@ public:
     void LoadExport();
 
     // PDF font name to drawing font name: 0 when found, -1 when not (out left unchanged).
-    // The first pair whose PDF name equals the name, else equals it when blanks are left out of
-    // both ("MSMincho" for "MS Mincho"), else occurs in it. A leading "@" or "$" is kept in front
-    // of an equal match and dropped for a match by containment (subset names such as
-    // "ABCDEF+MS-PGothic"). Loads the import table once.
+    // The first pair whose PDF name equals the name, else equals its face (the name without a
+    // style after a comma: "MSMincho" of "MSMincho,Bold"), else equals the face when blanks and
+    // hyphens are left out of both ("MSMincho" for "MS Mincho"), else the pair with the longest
+    // name that occurs in the face so ("ArialNarrow" rather than "Arial"). A leading "@" or "$"
+    // is kept in front of an equal match and dropped for a match by containment (subset names
+    // such as "ABCDEF+MS-PGothic"). Loads the import table once.
     int MapToCadFont(const char* pdfName, std::string& cadName);
     // Drawing font name to PDF font name: 0 when found, -1 with out emptied. Loads the export
     // table once.
@@ -56,9 +58,12 @@ public:
 private:
     std::vector<FontExchangePair> ReadUserPairs() const;
     bool ReadMoveDescent() const;
+    // The PDF names of the pairs without blanks and hyphens, in pair order.
+    void CondenseNames();
 
     bool m_loaded = false;
     std::vector<FontExchangePair> m_pairs;
+    std::vector<std::string> m_condensedPdfNames;
     bool m_moveDescent = true;
     std::string m_settingsFileName;
     Direction m_direction;

@@ -94,8 +94,7 @@ int PdfTextState::Execute(const std::string& k, const std::vector<PdfVariant>& o
     if (k == "Tc" || k == "Tw" || k == "Tz" || k == "TL" || k == "Tl" || k == "Ts") {
         if (n != 1 || !NumberAt(operands, 0, v)) return -1;
         if (k == "Tc") {
-            const CadPdfFont* font = CurrentFont();
-            charSpacing = (font && font->IsVertical() && v < -1e-8) ? -v : v;
+            charSpacing = v;
         } else if (k == "Tw") {
             wordSpacing = v;
         } else if (k == "Tz") {
@@ -193,8 +192,10 @@ int PdfTextState::ShowText(const std::vector<PdfVariant>& operands)
     // The pieces of a word that kerning numbers cut make one text again; a larger number is a
     // gap (between words, columns) that the text position moves over. With modeAddText 1 every
     // number below half an em joins; with any other value but 0 the whole array is one text.
-    auto joins = [this](double n) {
-        if (modeAddText == 0) return IsKerning(n);
+    // A column has no words to mend: each of its pieces stands where the PDF puts it.
+    const bool column = IsWritingDown();
+    auto joins = [this, column](double n) {
+        if (modeAddText == 0) return !column && IsKerning(n);
         if (modeAddText == 1) return std::fabs(n) < 500.00000001;
         return true;
     };
@@ -216,7 +217,7 @@ int PdfTextState::ShowText(const std::vector<PdfVariant>& operands)
         } else if (item.kind == TextShowItem::Text) {
             if (grouping && std::all_of(pending.begin(), pending.end(), joins)) {
                 // The numbers inside a text move its glyphs as they move the text position.
-                for (double n : pending) group.metrics.width -= n / 1000.0;
+                for (double n : pending) group.metrics.AddNumber(n);
                 pending.clear();
                 group.text += item.text;
                 group.metrics.Append(item.metrics);
@@ -251,7 +252,7 @@ void PdfTextState::ShowPiece(const std::string& text, const ShownStringMetrics& 
     // A string that gives no text element (nothing decoded, invisible text) still moves the text
     // position by its glyphs where the PDF says how wide they are: the next string lands where the
     // PDF puts it.
-    if (WriteTextElement(text, metrics) != 0 && metrics.widthsKnown && metrics.codes > 0)
+    if (WriteTextElement(text, metrics) != 0 && (metrics.widthsKnown || IsWritingDown()) && metrics.codes > 0)
         AdvanceAfterText(text, metrics, 0);
 }
 
@@ -270,14 +271,16 @@ int PdfTextState::WriteTextElement(const std::string& text, const ShownStringMet
     // A Type 3 font's height is its em, whatever the glyphs of this string: taken from their
     // widths, a paragraph's lines came in at as many heights as they had widest letters.
     const double h = fontSize * (font ? font->em : 1.0);
+    const bool down = font && font->IsVertical();
     const double spacing = charSpacing * horizontalScale;
     double w = 0;
     if (metrics.widthsKnown) {
         // The drawing font draws the text as long as the PDF draws its glyphs: from the start of
         // the first to the end of the last, the character spacing between them (the drawing puts
-        // it between its characters, not after the last).
+        // it between its characters, not after the last). A column's characters are as wide as
+        // their glyphs.
         const double characters = CountMbcsChars(text, text.size());
-        double glyphs = GlyphAdvance(metrics) - characters * spacing;
+        double glyphs = down ? 0.0 : GlyphAdvance(metrics) - characters * spacing;
         if (!(glyphs > 0)) glyphs = metrics.width * fontSize * horizontalScale;
         w = glyphs * 1000.0 / DrawnLength(text);
     }
@@ -296,9 +299,11 @@ int PdfTextState::WriteTextElement(const std::string& text, const ShownStringMet
     attributes.characterWidth = w * lenX;
     attributes.characterHeight = h * lenY;
     attributes.angleDegrees = angle;
-    attributes.characterSpacing = spacing * lenX;
+    // A column's characters stand apart by a positive spacing in the drawing, where a negative Tc
+    // moves them apart in the PDF (it adds to their advances, which go down the page).
+    attributes.characterSpacing = (down ? -charSpacing : spacing) * lenX;
     attributes.fontName = drawingFontName;
-    attributes.vertical = font && font->IsVertical();
+    attributes.vertical = down;
 
     double x = m.e, y = m.f;
     double ratio = 0;
@@ -341,6 +346,7 @@ double PdfTextState::SpacingAdvance(const ShownStringMetrics& metrics) const
 
 void PdfTextState::AdvanceAfterText(const std::string& text, const ShownStringMetrics& metrics, double characterWidth)
 {
+    if (IsWritingDown()) return MoveDownColumn(metrics);
     // Glyphs without widths in the PDF are as long as the drawing font draws them.
     const double tx = metrics.widthsKnown ? GlyphAdvance(metrics)
                                           : characterWidth * DrawnLength(text) / 1000.0 + SpacingAdvance(metrics);
@@ -349,10 +355,29 @@ void PdfTextState::AdvanceAfterText(const std::string& text, const ShownStringMe
 
 void PdfTextState::AdvanceByNumber(double n)
 {
+    if (IsWritingDown()) return MoveDownColumn(-n / 1000.0 * fontSize);
     // A TJ number moves by its thousandths of the font size, scaled horizontally; character and
     // word spacing belong to glyphs and blanks, not to the number.
     const double tx = (0 - n / 1000.0 * fontSize) * horizontalScale;
     textMatrix = PdfMatrix::Translation(tx, 0) * textMatrix;
+}
+
+bool PdfTextState::IsWritingDown() const
+{
+    const CadPdfFont* font = CurrentFont();
+    return font != nullptr && font->IsVertical();
+}
+
+void PdfTextState::MoveDownColumn(const ShownStringMetrics& metrics)
+{
+    // Each glyph moves the position down by its vertical advance and then by Tc, a one-byte
+    // blank by Tw as well; the horizontal scaling does not act on a column.
+    MoveDownColumn(-metrics.verticalEms * fontSize + metrics.codes * charSpacing + metrics.wordBlanks * wordSpacing);
+}
+
+void PdfTextState::MoveDownColumn(double ty)
+{
+    textMatrix = PdfMatrix::Translation(0, ty) * textMatrix;
 }
 
 void PdfTextState::PushTextState()

@@ -90,6 +90,13 @@ public:
     static const size_t kMaxSavedStates = 4096;
 
 private:
+    // Whether the current font writes down a column: the text position then moves down the page
+    // after a string and by a TJ number, never to the right.
+    bool IsWritingDown() const;
+    // Moves the text position down the column by the glyphs of the string just written, or by ty
+    // in text space (negative: down the column).
+    void MoveDownColumn(const ShownStringMetrics& metrics);
+    void MoveDownColumn(double ty);
     double CurrentLastWidth() const;
     // The move along the line that the glyphs of a shown string make in the PDF, in text space.
     double GlyphAdvance(const ShownStringMetrics& metrics) const;

@@ -175,6 +175,25 @@ TEST(CadPdfOutText, ASecondExportOfOneWriterHasFontsOfItsOwn)
     }
 }
 
+// Each export starts a page of its own, whose text starts at no character spacing: a writer's
+// second export writes the spacing of its first text even when the first export ended with it.
+TEST(CadPdfOutText, ASecondExportOfOneWriterWritesItsSpacingAgain)
+{
+    ExportSettingsFolder settings;
+    settings.Write("PdfOut.ini", "SYSTEM", "modeCompDoc", "1");
+    ExportOutputFolder out;
+    ExportDrawing drawing;
+    drawing.Add(TextElementRecord("間隔", "ＭＳ ゴシック", 10, 3, 0, 0, false, 0, 1.0, 2));
+    QmCadDocument document(nullptr);
+    document.database = drawing.db();
+    RecordedMessages messages;
+    CadPdfOut writer(&document, &messages);
+    for (const char* name : {"first.pdf", "second.pdf"}) {
+        ASSERT_EQ(writer.Export(out.WindowsPath(name).c_str()), 0) << (messages.texts.empty() ? "" : messages.texts[0]);
+        EXPECT_EQ(CountOccurrences(ReadUnixFile(out.UnixPath(name)), " Tc\n"), 1u) << name;
+    }
+}
+
 // Under "90ms-RKSJ-H" and "-V" a blank was the half-width space, which poppler draws as a crossed
 // box with the system's Japanese fonts; texts with blanks now show them as blanks in both viewers.
 TEST(CadPdfOutText, BlanksShowAsBlanksInBothViewers)

@@ -20,6 +20,12 @@ std::string UserSettingsFolder(const std::string& product)
     return std::string(base) + "\\Ostrel\\" + product + "\\";
 }
 
+// A PDF font name and the drawing font the import table maps it to.
+struct Mapping {
+    const char* pdf;
+    const char* cad;
+};
+
 class FontExchangeTableTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -37,6 +43,22 @@ protected:
         RemoveDirectoryA(folder.c_str());
         QmCadApi_SetAppProductName("VoltraneV8");
         SetOwnerWindow(nullptr);
+    }
+
+    // The import table maps the PDF font name to that drawing font.
+    void ExpectMapped(const std::string& pdfName, const std::string& cadName)
+    {
+        std::string out = "unchanged";
+        EXPECT_EQ(import.MapToCadFont(pdfName.c_str(), out), 0) << pdfName;
+        EXPECT_EQ(out, cadName) << pdfName;
+    }
+
+    // The import table knows no drawing font for the name, and leaves the output as it was.
+    void ExpectUnmapped(const char* pdfName)
+    {
+        std::string out = "unchanged";
+        EXPECT_EQ(import.MapToCadFont(pdfName, out), -1) << pdfName;
+        EXPECT_EQ(out, "unchanged") << pdfName;
     }
 
     void Write(const char* file, const char* section, const char* key, const char* value)
@@ -62,11 +84,7 @@ TEST_F(FontExchangeTableTest, BuiltInTableWithoutASettingsFile)
     for (size_t i = 0; i < count; ++i) same += std::string(rows[i].name) == rows[i].localName;
     EXPECT_EQ(same, 239);
 
-    struct Case {
-        const char* pdf;
-        const char* cad;
-    };
-    const Case cases[] = {
+    const Mapping cases[] = {
         {"MS-Mincho", "ＭＳ 明朝"},
         {"Arial", "Arial"},
         {"@MS-Gothic", "@ＭＳ ゴシック"},
@@ -74,17 +92,48 @@ TEST_F(FontExchangeTableTest, BuiltInTableWithoutASettingsFile)
         {"@ABCDEF+MS-PGothic", "ＭＳ Ｐゴシック"},
         {"$Meiryo", "$メイリオ"},
     };
-    for (const Case& c : cases) {
-        std::string out = "unchanged";
-        EXPECT_EQ(import.MapToCadFont(c.pdf, out), 0) << c.pdf;
-        EXPECT_EQ(out, c.cad) << c.pdf;
-    }
-    std::string out = "unchanged";
-    EXPECT_EQ(import.MapToCadFont("NoSuchFace", out), -1);
-    EXPECT_EQ(out, "unchanged");
+    for (const Mapping& c : cases) ExpectMapped(c.pdf, c.cad);
+    ExpectUnmapped("NoSuchFace");
     EXPECT_TRUE(import.Loaded());
     EXPECT_TRUE(import.MoveDescent());
     EXPECT_EQ(import.GetIniPath(), "%USER_LOCAL_APPDATA%SETTEI\\PdfIn.ini");
+}
+
+// Office programs name a face drawn with synthetic bold or italic by the face and the style
+// after a comma, PostScript names put the style after a hyphen; of two faces whose names are
+// held in one another the longer name is meant.
+TEST_F(FontExchangeTableTest, StyledNamesAreTheirFaces)
+{
+    const Mapping cases[] = {
+        {"MSMincho,Bold", "ＭＳ 明朝"},
+        {"TimesNewRoman,Bold", "Times New Roman"},
+        {"MSPMincho,BoldItalic", "ＭＳ Ｐ明朝"},
+        {"MS-Mincho,Italic", "ＭＳ 明朝"},
+        {"CenturyGothic,Bold", "Century Gothic"},
+        {"ArialNarrow,Bold", "Arial Narrow"},
+        {"HGGothicE-PRO,Bold", "ＨＧｺﾞｼｯｸE-PRO"},
+        {"MS-UIGothic", "MS UI Gothic"},
+        {"@MSMincho,Bold", "@ＭＳ 明朝"},
+        {"ABCDEF+ArialNarrow-Bold", "Arial Narrow"},
+        {"TimesNewRomanPS-BoldMT", "Times New Roman"},
+        {"Arial-BoldMT", "Arial"},
+    };
+    for (const Mapping& c : cases) ExpectMapped(c.pdf, c.cad);
+    ExpectUnmapped(",Bold");
+
+    size_t count = 0;
+    const FontFaceName* rows = FontFaceNameTable(&count);
+    for (size_t i = 0; i < count; ++i) {
+        for (const char* style : {"", ",Bold"}) ExpectMapped(std::string(rows[i].name) + style, rows[i].localName);
+    }
+}
+
+// A pair of the settings file may name a styled face for a face of its own.
+TEST_F(FontExchangeTableTest, AUserPairNamesAStyledFace)
+{
+    Write("PdfIn.ini", "EXCHANGE_FONT", "0", "\"MSMincho,Bold\",ＭＳ ゴシック");
+    ExpectMapped("MSMincho,Bold", "ＭＳ ゴシック");
+    ExpectMapped("MSMincho,Italic", "ＭＳ 明朝");
 }
 
 TEST_F(FontExchangeTableTest, UserPairsComeFirstAndStopAtAMissingKey)
