@@ -106,7 +106,8 @@ HWND MakeEmptyDrawingWindow(HWND mainWindow)
         WriteSystemLogText(0, "Error", "これ以上ウィンドウを開けません");
         return nullptr;
     }
-    FitViewToPaper();
+    // The new view, whichever view is the active one: a captured view keeps the activation.
+    FitViewToPaperOf(view);
     PDBINFO* block = GetViewBlock(view);
     if (block != nullptr && block->engineDb != nullptr) {
         DbInfoRecord& info = ScratchInfo();
