@@ -46,15 +46,19 @@ int CInputWaitSite::IsCursorOverLoupe() { return ::IsCursorOverLoupe(); }
 void CInputWaitSite::ClearOverLoupe() { ::ClearOverLoupe(); }
 int CInputWaitSite::IsGridSnapOn() { return IsGridOn(); }
 int CInputWaitSite::IsKeyCursorMode() { return ::IsKeyCursorMode(); }
-HostPoint CInputWaitSite::LoupePoint()
+int CInputWaitSite::LoupePoint(HostPoint* point)
 {
-    // While the cursor is inside the loupe, grid snapping outranks the loupe's own point.
+    // Whether the point is the loupe's is decided where the loupe's move or click was: the
+    // mouse may have left the loupe before the event is read. Inside the loupe grid snapping
+    // outranks the loupe's own point.
+    POINT at = {};
+    GetLoupePointPosition(&at);
     double xyz[3] = {};
-    GetInputCursorPoint(xyz);
-    HostPoint point{};
-    point.x = xyz[0];
-    point.y = xyz[1];
-    return point;
+    if (!GetInputCursorPoint(xyz, &at)) return 0;
+    *point = HostPoint{};
+    point->x = xyz[0];
+    point->y = xyz[1];
+    return 1;
 }
 HostPoint CInputWaitSite::GridPoint()
 {
@@ -330,13 +334,25 @@ void EraseIfRubberBand(CInputWaitSite& site, uint32_t mask)
     if (Has(mask, kAcceptRubberBand)) site.EraseRubberBand();
 }
 
-// The loupe point, else the grid point when grid snapping is on, else the fallback.
-HostPoint LoupeOrGrid(CInputWaitSite& site, bool viewGrid, int* snappedToGrid = nullptr)
+// The loupe point, else the grid point when grid snapping is on, else the fallback. False when
+// the loupe gave the event but no point can be read for it (no view to take the grid point
+// from): the event is then no point, and it is ignored.
+bool LoupeOrGrid(CInputWaitSite& site, bool viewGrid, HostPoint* point, int* snappedToGrid = nullptr)
 {
     if (snappedToGrid) *snappedToGrid = 0;
-    if (site.IsCursorOverLoupe()) return site.LoupePoint();
-    if (site.IsGridSnapOn()) return site.GridPoint();
-    return viewGrid ? site.ViewGridPoint(snappedToGrid) : site.CursorPoint();
+    if (site.IsCursorOverLoupe()) return site.LoupePoint(point) != 0;
+    if (site.IsGridSnapOn()) *point = site.GridPoint();
+    else *point = viewGrid ? site.ViewGridPoint(snappedToGrid) : site.CursorPoint();
+    return true;
+}
+
+// The unsnapped point of a click: the loupe point, else the view-grid or the cursor point;
+// false as for LoupeOrGrid.
+bool LoupeOrFree(CInputWaitSite& site, bool viewGrid, HostPoint* point)
+{
+    if (site.IsCursorOverLoupe()) return site.LoupePoint(point) != 0;
+    *point = viewGrid ? site.ViewGridPoint(nullptr) : site.CursorPoint();
+    return true;
 }
 
 void SetPoint(InputWaitRecord* record, const HostPoint& point) { record->point = point; }
@@ -467,7 +483,8 @@ int SnappedClick(CInputWaitSite& site, InputWaitRecord* record, uint32_t mask)
 {
     const int showName = site.SnapShowMode() > 0;
     int viewGridSnapped = 0;
-    const HostPoint input = LoupeOrGrid(site, true, &viewGridSnapped);
+    HostPoint input{};
+    if (!LoupeOrGrid(site, true, &input, &viewGridSnapped)) return 0;
     SetPoint(record, input);
 
     if (Has(mask, kAcceptElementPick)) {
@@ -506,15 +523,18 @@ int SnappedClick(CInputWaitSite& site, InputWaitRecord* record, uint32_t mask)
 int PointClick(CInputWaitSite& site, InputWaitRecord* record, uint32_t mask)
 {
     if (site.IsPanelEditActive() || !site.HasActiveView()) return 0;
+    HostPoint input{};
     if (Has(mask, kAcceptFreePoint)) {
-        SetPoint(record, site.IsCursorOverLoupe() ? site.LoupePoint() : site.ViewGridPoint(nullptr));
+        if (!LoupeOrFree(site, true, &input)) return 0;
+        SetPoint(record, input);
         LogPoint("座標 任意点(%g,%g)", record->point);
         return kWaitFreePoint;
     }
     EraseIfRubberBand(site, mask);
     if (Has(mask, kAcceptSnappedPoint)) return SnappedClick(site, record, mask);
     if (Has(mask, kAcceptElementPick)) {
-        SetPoint(record, LoupeOrGrid(site, true));
+        if (!LoupeOrGrid(site, true, &input)) return 0;
+        SetPoint(record, input);
         LogPoint("座標 要素点(%g,%g)", record->point);
         INT_PTR element = 0;
         if (PickThroughLockedLayers(site, record->point, mask, &element)) return ElementPicked(site, record, element);
@@ -522,16 +542,18 @@ int PointClick(CInputWaitSite& site, InputWaitRecord* record, uint32_t mask)
         return 0;
     }
     if (Has(mask, kAcceptPlainPoint)) {
-        SetPoint(record, LoupeOrGrid(site, true));
+        if (!LoupeOrGrid(site, true, &input)) return 0;
+        SetPoint(record, input);
         LogPoint("座標 (%g,%g)", record->point);
         site.ClearOverLoupe();
         return kWaitPoint;
     }
     if (Has(mask, kAcceptBoxSelect)) {
+        if (!LoupeOrGrid(site, true, &input)) return 0;
         INT_PTR mark = 0;
         if (site.SelectInPickBox(&mark) == 1) {
             record->result = mark;
-            SetPoint(record, LoupeOrGrid(site, true));
+            SetPoint(record, input);
             char text[64];
             std::snprintf(text, sizeof text, "%ld 要素検出", static_cast<long>(mark));
             LogEvent(text);
@@ -572,9 +594,11 @@ bool CursorMoved(CInputWaitSite& site, InputWaitRecord* record, POINT& last, boo
     POINT position = {};
     site.ScreenCursorPosition(&position);
     if (!site.IsKeyCursorMode() && position.x == last.x && position.y == last.y) return false;
+    HostPoint point{};
+    if (!LoupeOrGrid(site, viewGrid, &point)) return false;
     last = position;
     site.EraseRubberBand();
-    SetPoint(record, LoupeOrGrid(site, viewGrid));
+    SetPoint(record, point);
     site.ClearOverLoupe();
     return true;
 }
@@ -631,11 +655,13 @@ int HandleWaitEvent(CInputWaitSite& site, HWND /*mainWindow*/, InputWaitRecord* 
         if (!Has(mask, kAcceptEscape)) return -1;
         LogEvent("ESC");
         return kWaitEscape;
-    case kEventPictureChanged:
-        if (!Has(mask, kAcceptRubberBand)) return -1;
-        SetPoint(record, LoupeOrGrid(site, false));
+    case kEventPictureChanged: {
+        HostPoint point{};
+        if (!Has(mask, kAcceptRubberBand) || !LoupeOrGrid(site, false, &point)) return -1;
+        SetPoint(record, point);
         site.ClearOverLoupe();
         return kWaitRubberBand;
+    }
     case kEventCursorMoved:
         if (!Has(mask, kAcceptRubberBand) || !CursorMoved(site, record, State().lastCursor, true)) return -1;
         return kWaitRubberBand;
@@ -868,15 +894,19 @@ namespace {
 // A point click in the interrupt wait: a result code, or -1 when it is ignored.
 int InterruptPointClick(CInputWaitSite& site, InputWaitRecord* record, uint32_t mask)
 {
-    SetPoint(record, LoupeOrGrid(site, false));
+    // A click the loupe gave without a point is no point for the modes that take the loupe's.
+    HostPoint input{};
+    const bool hasInput = LoupeOrGrid(site, false, &input);
+    if (hasInput) SetPoint(record, input);
     EraseIfRubberBand(site, mask);
     if (Has(mask, kAcceptFreePoint)) {
-        SetPoint(record, site.IsCursorOverLoupe() ? site.LoupePoint() : site.CursorPoint());
+        HostPoint free{};
+        if (!LoupeOrFree(site, false, &free)) return -1;
+        SetPoint(record, free);
         return kWaitFreePoint;  // the event stays pending
     }
     if (Has(mask, kAcceptSnappedPoint)) {
-        const HostPoint input = LoupeOrGrid(site, false);
-        SetPoint(record, input);
+        if (!hasInput) return -1;
         HostPoint found = input;
         bool hit = true;
         if (!State().interruptFreePoint) {
@@ -897,7 +927,7 @@ int InterruptPointClick(CInputWaitSite& site, InputWaitRecord* record, uint32_t 
     }
     if (Has(mask, kAcceptElementPick)) {
         INT_PTR element = 0;
-        if (!PickThroughLockedLayers(site, record->point, mask, &element)) return -1;
+        if (!hasInput || !PickThroughLockedLayers(site, record->point, mask, &element)) return -1;
         record->result = element;
         ConsumeInputEvent();
         return kWaitElement;
@@ -927,12 +957,14 @@ int HandleInterruptEvent(CInputWaitSite& site, InputWaitRecord* record)
         if (!Has(mask, kAcceptEscape)) return -1;
         ConsumeInputEvent();
         return kWaitEscape;
-    case kEventPictureChanged:
-        if (!Has(mask, kAcceptRubberBand)) return -1;
-        SetPoint(record, LoupeOrGrid(site, false));
+    case kEventPictureChanged: {
+        HostPoint point{};
+        if (!Has(mask, kAcceptRubberBand) || !LoupeOrGrid(site, false, &point)) return -1;
+        SetPoint(record, point);
         site.ClearOverLoupe();
         ConsumeInputEvent();
         return kWaitRubberBand;
+    }
     case kEventCursorMoved:
         if (!Has(mask, kAcceptRubberBand) || !CursorMoved(site, record, State().lastInterruptCursor, false))
             return -1;

@@ -54,7 +54,8 @@ public:
     virtual void ClearOverLoupe();
     virtual int IsGridSnapOn();
     virtual int IsKeyCursorMode();
-    virtual HostPoint LoupePoint();
+    // The point of the loupe's move or click; 0 when none can be read for it.
+    virtual int LoupePoint(HostPoint* point);
     virtual HostPoint GridPoint();
     virtual HostPoint CursorPoint();
     // The cursor snapped to the grid drawn in the view; snapped tells whether it moved there.

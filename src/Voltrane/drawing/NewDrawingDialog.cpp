@@ -448,7 +448,11 @@ HWND CreateDrawingFromRecord(HWND context, const DbInfoRecord& record)
 {
     HWND view = CreateRovOdidov(context, 0, nullptr, nullptr);
     PDBINFO* block = GetViewBlock(view);
-    if (block == nullptr || block->engineDb == nullptr) return nullptr;
+    if (block == nullptr || block->engineDb == nullptr) {
+        // A window without a drawing to fill goes again, out of the view table as well.
+        DiscardNewDrawingWindow(view);
+        return nullptr;
+    }
     static DbInfoRecord info;
     std::memset(&info, 0, sizeof info);
     ZUriGetDBInfo(&info, block->engineDb);

@@ -106,7 +106,8 @@ HWND MakeEmptyDrawingWindow(HWND mainWindow)
         WriteSystemLogText(0, "Error", "これ以上ウィンドウを開けません");
         return nullptr;
     }
-    FitViewToPaper();
+    // The new view, whichever view is the active one: a captured view keeps the activation.
+    FitViewToPaperOf(view);
     PDBINFO* block = GetViewBlock(view);
     if (block != nullptr && block->engineDb != nullptr) {
         DbInfoRecord& info = ScratchInfo();
@@ -120,16 +121,9 @@ HWND MakeEmptyDrawingWindow(HWND mainWindow)
 void DiscardNewDrawingWindow(HWND view)
 {
     if (view == nullptr) return;
-    // Out of the table first, the later views closing up: a dead handle left there would end
-    // every walk over the views and take a slot for good.
-    HWND kept[kViewTableSize] = {};
-    int count = 0;
-    for (int slot = 0; slot < kViewTableSize; ++slot) {
-        HWND v = GetViewInSlot(slot);
-        if (v != nullptr && v != view) kept[count++] = v;
-    }
-    ClearViewTable();
-    for (int i = 0; i < count; ++i) AddViewToTable(kept[i]);
+    // Out of the table first: a dead handle left there would end every walk over the views and
+    // take a slot for good.
+    RemoveViewFromTable(view);
     if (IsWindow(view)) {
         SetWindowLongPtrA(view, 0, 0);
         HWND frame = GetParent(view);
@@ -194,7 +188,10 @@ HWND MakeFurtherView(HWND mainWindow, HWND active, FurtherView kind, HWND* sourc
     if (view != nullptr) {
         auto* frame = static_cast<CRiririFrame*>(WinKit::CWindowImplRoot::FromHandle(GetParent(view)));
         block = GetViewBlock(view);
-        if (frame == nullptr || block == nullptr) return nullptr;
+        if (frame == nullptr || block == nullptr) {
+            DiscardNewDrawingWindow(view);
+            return nullptr;
+        }
         // The new window shares the source's database: its own empty one goes first, so that no
         // database is left without an owner.
         frame->Database().Free();

@@ -325,15 +325,17 @@ int ScaleViewElementDrawingToInput(HWND view, unsigned char* record)
     return ScaleElementBy(record, GetDbDrawingToInputFactor(GetViewDb(view)));
 }
 
-int GetInputCursorPoint(double* point)
+int GetInputCursorPoint(double* point, const POINT* at)
 {
     if (point == nullptr) return 0;
     HWND loupe = GetLoupeViewWindow();
-    POINT cursor;
+    POINT position = {};
+    const bool placed = at != nullptr || ::GetCursorPos(&position);
+    if (at != nullptr) position = *at;
     RECT rect;
-    // A hidden loupe keeps its rectangle; the cursor is not over it there.
-    if (loupe != nullptr && ::IsWindowVisible(loupe) && ::GetCursorPos(&cursor) && ::GetWindowRect(loupe, &rect) &&
-        cursor.x > rect.left && cursor.x < rect.right && cursor.y > rect.top && cursor.y < rect.bottom) {
+    // A hidden loupe keeps its rectangle; nothing is over it there.
+    if (loupe != nullptr && ::IsWindowVisible(loupe) && placed && ::GetWindowRect(loupe, &rect) &&
+        position.x > rect.left && position.x < rect.right && position.y > rect.top && position.y < rect.bottom) {
         if (IsGridOn()) return GetGridCursorPoint(&point[0], &point[1], &point[2]);
         GetLoupePoint(&point[0], &point[1]);
         point[2] = 0.0;

@@ -60,10 +60,11 @@ int ScaleElementDrawingToInput(unsigned char* record);
 int ScaleViewElementInputToDrawing(HWND view, unsigned char* record);
 int ScaleViewElementDrawingToInput(HWND view, unsigned char* record);
 
-// The world point an input loop takes for the cursor: while the screen cursor lies strictly
+// The world point an input loop takes for the cursor: while the screen position lies strictly
 // inside the shown loupe's window, the grid point when grid snapping is on, else the loupe's
-// point (z 0); elsewhere the view's cursor point. point is x, y, z; 0 when no point was read.
-int GetInputCursorPoint(double* point);
+// point (z 0); elsewhere the view's cursor point. The position is at, the place of the event
+// being read, or without one the cursor's. point is x, y, z; 0 when no point was read.
+int GetInputCursorPoint(double* point, const POINT* at = nullptr);
 
 // ---- the window ----
 int RegisterInputScaleWindowClass(HINSTANCE instance, HWND mainFrame);

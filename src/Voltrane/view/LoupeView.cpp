@@ -23,6 +23,7 @@ struct LoupeState {
     bool painting = false;
     bool pointValid = false;
     double x = 0, y = 0;
+    POINT screen = {0, 0};  // where the move or click that gave the point was
     double tolerance = 0;
 };
 
@@ -61,6 +62,8 @@ bool PointAt(HWND window, LPARAM lParam)
     const int mx = static_cast<short>(LOWORD(lParam)), my = static_cast<short>(HIWORD(lParam));
     s.x = s.world[0] + std::fabs(s.world[2] - s.world[0]) / client.right * mx;
     s.y = s.world[1] - std::fabs(s.world[1] - s.world[3]) / client.bottom * my;
+    s.screen = POINT{mx, my};
+    ::ClientToScreen(window, &s.screen);
     s.pointValid = true;
     s.tolerance = 8 * (std::fabs(s.world[1] - s.world[3]) / client.bottom);
     return true;
@@ -188,6 +191,7 @@ void GetLoupePoint(double* x, double* y)
     *x = Loupe().x;
     *y = Loupe().y;
 }
+void GetLoupePointPosition(POINT* screen) { *screen = Loupe().screen; }
 double GetLoupeTolerance() { return Loupe().tolerance; }
 void GetLoupeWorldWindow(double* out)
 {

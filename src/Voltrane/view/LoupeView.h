@@ -12,6 +12,8 @@ void SetLoupeState(int state);
 int IsCursorOverLoupe();
 void ClearOverLoupe();
 void GetLoupePoint(double* x, double* y);
+// The screen position of the move or click that gave the loupe point.
+void GetLoupePointPosition(POINT* screen);
 // The pick tolerance of the loupe (world units): eight of its pixels.
 double GetLoupeTolerance();
 // The loupe's world window (left, top, right, bottom).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -46,6 +48,12 @@ void Release(uint8_t*& block)
 
 // Larger sources than this many pixels a side are no picture a plug-in could hold.
 const long kMaxSourcePixels = 100000;
+
+// A size of no more than times the screen extent each way; a negative one is none at all.
+bool FitsRasterExtent(int64_t width, int64_t height, int64_t times, int cx, int cy)
+{
+    return width >= 0 && height >= 0 && width <= times * cx && height <= times * cy;
+}
 
 size_t PlaneSize(int width, int height) { return static_cast<size_t>(width / 8 + 1) * (height + 1); }
 
@@ -128,19 +136,21 @@ HBITMAP RenderRasterRotated(const RasterRenderParams* params)
     ::QueryPerformanceCounter(&start);
     const RasterRenderParams p = *params;
     const WorkBuffers& b = Buffers();
-    const long width = std::labs(static_cast<long>(p.x2) - p.x1);
-    const long height = std::labs(static_cast<long>(p.y2) - p.y1);
-    const long rowBytes = static_cast<long>(RasterRowBytes(static_cast<uint32_t>(width)));
+    // The corners are any 32-bit values: their distance needs 64 bits, and the size is checked
+    // before anything of the caller's is touched.
+    const int64_t width64 = std::llabs(static_cast<int64_t>(p.x2) - p.x1);
+    const int64_t height64 = std::llabs(static_cast<int64_t>(p.y2) - p.y1);
     const bool callerPlane = p.callerBuffer != nullptr;
-    // The size is checked before anything of the caller's is touched.
     if (callerPlane) {
-        if (width > 50L * b.cx || height > 50L * b.cy) {
+        if (!FitsRasterExtent(width64, height64, 50, b.cx, b.cy)) {
             ::MessageBoxA(GetMainFrameWnd(), GetMessageText(7456), "Error!", MB_OK);
             return nullptr;
         }
-    } else if (!b.plane || width > b.cx || height > b.cy) {
+    } else if (!b.plane || !FitsRasterExtent(width64, height64, 1, b.cx, b.cy)) {
         return nullptr;
     }
+    const long width = static_cast<long>(width64), height = static_cast<long>(height64);
+    const long rowBytes = static_cast<long>(RasterRowBytes(static_cast<uint32_t>(width)));
     const long srcW = p.sourceWidth, srcH = p.sourceHeight;
     // The source's pixel counts come from the caller: its bits must really hold that many rows.
     const bool sourceGiven = p.sourceBits && srcW > 0 && srcH > 0;

@@ -48,6 +48,14 @@ int AddViewToTable(HWND view)
     return 0;
 }
 
+void RemoveViewFromTable(HWND view)
+{
+    const int slot = FindViewSlot(view);
+    if (slot < 0) return;
+    for (int i = slot; i < kViewTableSize - 1; ++i) g_views[i] = g_views[i + 1];
+    g_views[kViewTableSize - 1] = nullptr;
+}
+
 int IsViewTableFull() { return CountTableViews() >= kViewTableSize; }
 
 int FindViewSlot(HWND view)
@@ -470,11 +478,7 @@ void ReleaseDrawingView(HWND view)
     }
     SetWindowLongPtrA(view, 0, 0);
     NotifyToolPanelDrawingChanged();
-    int slot = FindViewSlot(view);
-    if (slot >= 0) {
-        for (int i = slot; i < kViewTableSize - 1; ++i) g_views[i] = g_views[i + 1];
-        g_views[kViewTableSize - 1] = nullptr;
-    }
+    RemoveViewFromTable(view);
     if (g_lockedView == view) UnlockView();
     WriteSystemLogText(3, "Window Exit", "End");
 }

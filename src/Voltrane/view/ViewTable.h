@@ -16,6 +16,8 @@ constexpr UINT WM_CAD_FRAME_VIEW = 3524;
 void ClearViewTable();
 // Puts the view into the first free slot; 0 when the table is full.
 int AddViewToTable(HWND view);
+// Takes the view's slot out; the later views move one slot up, so the used slots stay together.
+void RemoveViewFromTable(HWND view);
 int IsViewTableFull();
 int FindViewSlot(HWND view);        // -1 when the view is in no slot
 HWND GetViewInSlot(int slot);

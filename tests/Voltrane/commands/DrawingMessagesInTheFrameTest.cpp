@@ -5,6 +5,7 @@
 
 #include "WiredDrawingInMainFrame.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "core/SettingsMessage.h"
 #include "drawing/DrawingOpen.h"
 #include "mainframe/MainFrame.h"
+#include "view/ViewCoordinates.h"
 #include "view/ViewServices.h"
 
 namespace {
@@ -91,6 +93,38 @@ TEST_F(DrawingMessagesInTheFrame, NewWindowDatabaseIsTheNewDrawingsOrNone)
     EXPECT_EQ(ViewCount(), 2);
     EXPECT_EQ(GetViewBlock(made)->modified, 1);
     EXPECT_EQ(block->modified, 0);
+}
+
+// A new window made while a plug-in has captured the user's view (the capture keeps the
+// activation) is fitted to its paper itself, by 2424 as by 2539: the captured view keeps the
+// origin and the scale the user gave it.
+TEST_F(DrawingMessagesInTheFrame, ANewWindowUnderACapturedViewIsFittedAndTheCapturedViewStays)
+{
+    const ViewModeInfo away{12345, 67890, 0.001};
+    for (UINT message : {WM_CADDB_NEW_WINDOW, WM_CADDB_NEW_WINDOW_DB}) {
+        SCOPED_TRACE(message);
+        block->mode0 = away;
+        const std::vector<HWND> before = Views();
+        ASSERT_EQ(Send(WM_CADDB_CAPTURE_VIEW, 0, 0), 1);
+        EXPECT_NE(Send(message, 0, 0), 0);
+        HWND made = ViewBesides(before);
+        const bool capturedViewActive = GetActiveView() == window;
+        Send(WM_CADDB_RELEASE_VIEW, 0, 0);
+        ASSERT_NE(made, nullptr) << "no window was made";
+        EXPECT_TRUE(capturedViewActive) << "the captured view kept the activation";
+        EXPECT_EQ(std::memcmp(&block->mode0, &away, sizeof away), 0) << "the captured view was refitted: "
+                                                                     << block->mode0.offsetX << ", "
+                                                                     << block->mode0.offsetY << ", "
+                                                                     << block->mode0.scale;
+        // Fitted once more, the new view stays as it is.
+        PDBINFO* madeBlock = GetViewBlock(made);
+        ASSERT_NE(madeBlock, nullptr);
+        const ViewModeInfo shown = madeBlock->mode0;
+        ASSERT_EQ(FitViewToPaperOf(made), 1);
+        EXPECT_DOUBLE_EQ(shown.scale, madeBlock->mode0.scale) << "the new view was not fitted";
+        EXPECT_DOUBLE_EQ(shown.offsetX, madeBlock->mode0.offsetX);
+        EXPECT_DOUBLE_EQ(shown.offsetY, madeBlock->mode0.offsetY);
+    }
 }
 
 // An open without a name answers 0 and says nothing; an open of a drawing file asks for a

@@ -32,7 +32,11 @@ public:
     void ClearOverLoupe() override { overLoupe = 0; }
     int IsGridSnapOn() override { return gridOn; }
     int IsKeyCursorMode() override { return keyCursor; }
-    HostPoint LoupePoint() override { return loupe; }
+    int LoupePoint(HostPoint* point) override
+    {
+        *point = loupe;
+        return loupeGives;
+    }
     HostPoint GridPoint() override { return grid; }
     HostPoint CursorPoint() override { return cursor; }
     HostPoint ViewGridPoint(int* snapped) override
@@ -116,7 +120,7 @@ public:
     long RightMouseMode() override { return rightMouse; }
     int NewerInterface() override { return newer; }
 
-    int activeView = 1, overLoupe = 0, gridOn = 0, keyCursor = 0, viewGridSnapped = 0;
+    int activeView = 1, overLoupe = 0, loupeGives = 1, gridOn = 0, keyCursor = 0, viewGridSnapped = 0;
     HostPoint loupe = Point(-1, -1), grid = Point(-2, -2), cursor = Point(1, 2), viewGrid = Point(3, 4);
     double scale = 10;
     POINT screen = {100, 100};
@@ -366,6 +370,54 @@ TEST_F(InputWaitTest, PointsFollowLoupeThenGridThenViewGrid)
     test.PostScript(kEventPoint);
     ASSERT_EQ(Wait(kAcceptPlainPoint), 0x100);
     EXPECT_DOUBLE_EQ(record.point.x, -20);
+}
+
+// A click or move that the loupe gave, when no point can be read for it, is no point: every
+// wait that would take the loupe's point for it ignores it, and the cancel that follows ends
+// the wait.
+TEST_F(InputWaitTest, AnEventOfTheLoupeWithoutAPointIsIgnored)
+{
+    site.overLoupe = 1;
+    site.loupeGives = 0;
+    site.pickElement = 77;
+    site.boxMark = 88;
+    site.hits[SnapSearch::EndPoint] = Point(5, 6);
+    const struct {
+        const char* name;
+        bool interrupt;
+        WPARAM step;
+        uint32_t mask;
+    } cases[] = {
+        {"plain point", false, kEventPoint, kAcceptPlainPoint},
+        {"snapped point", false, kEventPoint, kAcceptSnappedPoint},
+        {"element pick", false, kEventPoint, kAcceptElementPick},
+        {"free point", false, kEventPoint, kAcceptFreePoint},
+        {"box select", false, kEventPoint, kAcceptBoxSelect},
+        {"picture change", false, kEventPictureChanged, kAcceptRubberBand},
+        {"cursor move", false, kEventCursorMoved, kAcceptRubberBand},
+        {"interrupt wait: snapped point", true, kEventPoint, kAcceptSnappedPoint},
+        {"interrupt wait: element pick", true, kEventPoint, kAcceptElementPick},
+        {"interrupt wait: free point", true, kEventPoint, kAcceptFreePoint},
+        {"interrupt wait: picture change", true, kEventPictureChanged, kAcceptRubberBand},
+        {"interrupt wait: cursor move", true, kEventCursorMoved, kAcceptRubberBand},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        site.screen.x += 1;  // every move is a new position
+        test.PostScript(c.step);
+        test.PostScript(kEventCancel);
+        LRESULT result = -1;
+        if (c.interrupt) {
+            GetInputEventRecord().acceptMask = c.mask;
+            result = InterruptWaitInput(test.window, &record);
+        } else {
+            result = Wait(c.mask);
+        }
+        EXPECT_EQ(result, 0) << "the event was taken for a point";
+        EXPECT_EQ(site.lastPointSet, 0);
+        EXPECT_EQ(site.overLoupe, 1) << "no point was taken";
+        HostServiceTestWindow::DrainQueue();
+    }
 }
 
 TEST_F(InputWaitTest, ClickWithoutViewOrDuringPanelEditIsIgnored)
@@ -962,29 +1014,84 @@ protected:
         GetInputEventRecord() = InputEventRecord();
         LoupeOverView::TearDown();
     }
+
+    // Waits under the mask through the host messages, as a command does.
+    static LRESULT Wait(HostServiceTestWindow& test, uint32_t mask, InputWaitRecord* record)
+    {
+        test.Send(WM_CAD_CLEAR_EVENT_MASK);
+        test.Send(WM_CAD_ADD_EVENT_MASK, 0, static_cast<LPARAM>(mask));
+        return test.Send(WM_CAD_WAIT_INPUT, 0, reinterpret_cast<LPARAM>(record));
+    }
 };
 
+// The click is the loupe's where it was made: the mouse may have left the loupe before the wait
+// reads the click, and the point is the loupe's all the same.
 TEST_F(LoupeClickWait, AClickInTheLoupeGivesTheGridPointWhileTheGridSnapsElseTheLoupePoint)
 {
     HostServiceTestWindow test;
-    test.script = [this](WPARAM) { SendMessageA(loupe, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 20)); };
+    POINT afterClick = {330, 320};
+    test.script = [&](WPARAM) {
+        SendMessageA(loupe, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 20));
+        SetCursorPos(afterClick.x, afterClick.y);
+    };
     double gridX = 0, gridY = 0;
     ASSERT_TRUE(GetGridCursorPoint(&gridX, &gridY, nullptr));
-    for (int gridOn : {0, 1}) {
-        SCOPED_TRACE(gridOn ? "grid snapping on" : "grid snapping off");
-        SetGridOn(gridOn);
+    const struct {
+        const char* name;
+        POINT afterClick;
+        int gridOn;
+    } cases[] = {
+        {"the mouse stays in the loupe", {330, 320}, 0},
+        {"the mouse stays in the loupe, grid snapping on", {330, 320}, 1},
+        {"the mouse left the loupe", {250, 320}, 0},
+        {"the mouse left the loupe, grid snapping on", {250, 320}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetCursorPos(330, 320);
+        afterClick = c.afterClick;
+        SetGridOn(c.gridOn);
         InputWaitRecord record = {};
         test.PostScript(0);
-        test.Send(WM_CAD_CLEAR_EVENT_MASK);
-        test.Send(WM_CAD_ADD_EVENT_MASK, 0, kAcceptPlainPoint);
-        ASSERT_EQ(test.Send(WM_CAD_WAIT_INPUT, 0, reinterpret_cast<LPARAM>(&record)), 0x100);
+        ASSERT_EQ(Wait(test, kAcceptPlainPoint, &record), 0x100);
         double loupeX = 0, loupeY = 0;
         GetLoupePoint(&loupeX, &loupeY);
         ASSERT_NE(loupeX, gridX);
-        EXPECT_DOUBLE_EQ(record.point.x, gridOn ? gridX : loupeX);
-        EXPECT_DOUBLE_EQ(record.point.y, gridOn ? gridY : loupeY);
+        EXPECT_DOUBLE_EQ(record.point.x, c.gridOn ? gridX : loupeX);
+        EXPECT_DOUBLE_EQ(record.point.y, c.gridOn ? gridY : loupeY);
         EXPECT_EQ(IsCursorOverLoupe(), 0) << "the click's point was taken";
     }
+}
+
+// With no drawing view a move in the loupe has no grid point to give: a waiting command gets no
+// point for it (never the zero point), and the cancel that follows ends the wait.
+TEST_F(LoupeClickWait, AMoveInTheLoupeWithNoViewToSnapToGivesNoPoint)
+{
+    HostServiceTestWindow test;
+    test.script = [&](WPARAM step) {
+        if (step == 0) SendMessageA(loupe, WM_MOUSEMOVE, 0, MAKELPARAM(40, 30));
+        else RaiseInputEvent(kEventCancel);
+    };
+    SetGridOn(1);
+    InputWaitRecord record = {};
+    // A first move with the view there: a point, and the wait's last reported position.
+    SetCursorPos(340, 330);
+    test.PostScript(0);
+    test.PostScript(1);
+    ASSERT_EQ(Wait(test, kAcceptRubberBand, &record), 0x20);
+    HostServiceTestWindow::DrainQueue();
+    ASSERT_NE(GetActiveView(), nullptr);
+
+    ClearViewTable();
+    ASSERT_EQ(GetActiveView(), nullptr);
+    SetCursorPos(345, 335);
+    record.point = HostPoint{-1, -1, 0, 0};
+    test.PostScript(0);
+    test.PostScript(1);
+    EXPECT_EQ(Wait(test, kAcceptRubberBand, &record), 0) << "the move gave the point " << record.point.x << ","
+                                                        << record.point.y;
+    EXPECT_DOUBLE_EQ(record.point.x, -1);
+    EXPECT_DOUBLE_EQ(record.point.y, -1);
 }
 
 }  // namespace

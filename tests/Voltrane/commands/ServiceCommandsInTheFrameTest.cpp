@@ -37,20 +37,6 @@ protected:
         GetWindowTextA(GetParent(view), text, sizeof text);
         return text;
     }
-    // The drawing views the program has open, in no particular order.
-    static std::vector<HWND> Views()
-    {
-        std::vector<HWND> views;
-        for (HWND v = WalkStart(); v != nullptr; v = GetNextView(v)) views.push_back(v);
-        return views;
-    }
-    // The view that is not among the given ones; null when there is none.
-    static HWND ViewBesides(const std::vector<HWND>& known)
-    {
-        for (HWND v : Views())
-            if (std::find(known.begin(), known.end(), v) == known.end()) return v;
-        return nullptr;
-    }
     // Runs what the command posted to the frame.
     static void Pump()
     {

@@ -7,7 +7,9 @@
 
 #include "../view/DrawingInMainFrame.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "../../Engine/EngineFixture.h"
 #include "DravikDb.h"
@@ -32,6 +34,8 @@ protected:
     }
     void TearDown() override
     {
+        // A test that stopped with the table filled leaves no handle of no window to the close.
+        if (m_tableFilled) EmptyViewTable();
         DrawingInMainFrame::TearDown();
         if (m_connected) GetFrameServices() = m_savedServices;
     }
@@ -43,18 +47,36 @@ protected:
         for (HWND v = WalkStart(); v != nullptr; v = GetNextView(v)) ++count;
         return count;
     }
+    // The drawing views the program has open, in no particular order.
+    static std::vector<HWND> Views()
+    {
+        std::vector<HWND> views;
+        for (HWND v = WalkStart(); v != nullptr; v = GetNextView(v)) views.push_back(v);
+        return views;
+    }
+    // The view that is not among the given ones; null when there is none.
+    static HWND ViewBesides(const std::vector<HWND>& known)
+    {
+        for (HWND v : Views())
+            if (std::find(known.begin(), known.end(), v) == known.end()) return v;
+        return nullptr;
+    }
     // Fills the view table up, as if 255 more drawings were open, with handles of no window: a
     // generation no window of this process has, so that no lookup takes one for a real window.
-    static void FillViewTable()
+    void FillViewTable()
     {
+        m_tableFilled = true;
         for (UINT_PTR i = 1; CountTableViews() < kViewTableSize; ++i)
             ASSERT_EQ(AddViewToTable(reinterpret_cast<HWND>(0x7FFF0000u | (0x20u + 2u * i))), 1);
     }
-    // Takes the handles of FillViewTable out again.
+    // Takes the handles of FillViewTable out again; the views of windows stay.
     void EmptyViewTable()
     {
-        ClearViewTable();
-        AddViewToTable(window);
+        for (int slot = kViewTableSize - 1; slot >= 0; --slot) {
+            HWND held = GetViewInSlot(slot);
+            if (held != nullptr && !IsWindow(held)) RemoveViewFromTable(held);
+        }
+        m_tableFilled = false;
     }
     // Writes a drawing file holding one line; true when it was written.
     static bool WriteOneLineDrawing(const std::string& path)
@@ -69,4 +91,5 @@ protected:
 private:
     FrameServices m_savedServices;
     bool m_connected = false;
+    bool m_tableFilled = false;
 };

@@ -9,6 +9,7 @@
 
 #include "HostRecords.h"
 #include "InputCodes.h"
+#include "../view/NewDrawingFrame.h"
 #include "ModalScript.h"
 #include "OwnWindows.h"
 #include "PanelEventSource.h"
@@ -39,9 +40,8 @@ protected:
         ClearViewTable();
         ASSERT_NE(m_frame.CreateEx(), nullptr);
         ASSERT_NE(GetMdiClientWnd(), nullptr);
-        auto* drawing = new CRiririFrame;
-        RECT rect = {0, 0, 400, 300};
-        ASSERT_NE(drawing->CreateEx(GetMdiClientWnd(), &rect, "図面"), nullptr);
+        CRiririFrame* drawing = MakeDrawingFrame(GetMdiClientWnd(), RECT{0, 0, 400, 300}, "図面");
+        ASSERT_NE(drawing, nullptr);
         m_view = drawing->View();
         ASSERT_NE(m_view, nullptr);
         if (FindViewSlot(m_view) < 0) AddViewToTable(m_view);

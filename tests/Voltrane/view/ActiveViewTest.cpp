@@ -94,10 +94,9 @@ TEST_F(DrawingInMainFrame, ThePageViewTestTakesAnyHandleAsAHandle)
 // panel is in use, the window comes forward but its view changes nothing.
 TEST_F(DrawingInMainFrame, BringingTheWindowForwardRefreshesItsDrawingsPlacementFlag)
 {
-    auto* second = new CRiririFrame;
-    RECT rect = {100, 100, 500, 400};
-    HWND secondFrame = second->CreateEx(GetMdiClientWnd(), &rect, "図面2");
-    ASSERT_NE(secondFrame, nullptr);
+    CRiririFrame* second = MakeDrawingFrame(GetMdiClientWnd(), RECT{100, 100, 500, 400}, "図面2");
+    ASSERT_NE(second, nullptr);
+    HWND secondFrame = second->m_hWnd;
     if (FindViewSlot(second->View()) < 0) AddViewToTable(second->View());
     ASSERT_EQ(GetActiveView(), second->View());
     PDBINFO* secondBlock = GetViewBlock(second->View());
@@ -138,10 +137,9 @@ TEST_F(DrawingInMainFrame, BringingTheWindowForwardRefreshesItsDrawingsPlacement
 // follow the cursor there, and they go with their view.
 TEST_F(DrawingInMainFrame, EachViewHasItsOwnMessageWindowsWhichTheMouseLeavingHides)
 {
-    auto* second = new CRiririFrame;
-    RECT rect = {100, 100, 500, 400};
-    HWND secondFrame = second->CreateEx(GetMdiClientWnd(), &rect, "図面2");
-    ASSERT_NE(secondFrame, nullptr);
+    CRiririFrame* second = MakeDrawingFrame(GetMdiClientWnd(), RECT{100, 100, 500, 400}, "図面2");
+    ASSERT_NE(second, nullptr);
+    HWND secondFrame = second->m_hWnd;
     HWND secondView = second->View();
     auto* other = dynamic_cast<CRiririView*>(WinKit::CWindowImplRoot::FromHandle(secondView));
     ASSERT_NE(other, nullptr);
@@ -209,10 +207,9 @@ TEST_F(DrawingInMainFrame, OverAViewThatIsNotActiveTheMouseShowsTheSecondArrow)
     LoadViewCursors(GetModuleHandleA(nullptr));
     HCURSOR second = LoadCursorA(GetModuleHandleA(nullptr), "ARROW2");
     ASSERT_NE(second, nullptr) << "the program's cursors are linked into the tests";
-    auto* other = new CRiririFrame;
-    RECT rect = {100, 100, 500, 400};
-    HWND otherFrame = other->CreateEx(GetMdiClientWnd(), &rect, "図面2");
-    ASSERT_NE(otherFrame, nullptr);
+    CRiririFrame* other = MakeDrawingFrame(GetMdiClientWnd(), RECT{100, 100, 500, 400}, "図面2");
+    ASSERT_NE(other, nullptr);
+    HWND otherFrame = other->m_hWnd;
     SendMessageA(GetMdiClientWnd(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(GetParent(window)), 0);
     ASSERT_EQ(GetActiveView(), window);
     const int savedChoice = GetCadSystem().config.CURSOR02TYPE, savedMouse = GetCadSystem().localWindow.MOUSE;

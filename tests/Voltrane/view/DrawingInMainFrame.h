@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "NewDrawingFrame.h"
 #include "WinKit/Window.h"
 #include "core/CadSystem.h"
 #include "mainframe/FrameMessages.h"
@@ -28,9 +29,8 @@ protected:
         m_savedMainFrame = GetMainFrameWnd();
         SetMainFrameWnd(m_frame.m_hWnd);
         m_frame.ShowWindow(SW_SHOWNORMAL);
-        auto* drawing = new CRiririFrame;
-        RECT rect = {0, 0, 600, 400};
-        ASSERT_NE(drawing->CreateEx(GetMdiClientWnd(), &rect, "図面"), nullptr);
+        CRiririFrame* drawing = MakeDrawingFrame(GetMdiClientWnd(), RECT{0, 0, 600, 400}, "図面");
+        ASSERT_NE(drawing, nullptr);
         window = drawing->View();
         ASSERT_NE(window, nullptr);
         if (FindViewSlot(window) < 0) AddViewToTable(window);

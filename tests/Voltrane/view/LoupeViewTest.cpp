@@ -92,6 +92,18 @@ TEST_F(LoupeOverView, TheInputPointInsideTheLoupeIsTheGridPointElseTheLoupePoint
         EXPECT_DOUBLE_EQ(point[1], row.y);
         EXPECT_EQ(point[2], 0.0);
     }
+    // A position given is the one that counts, wherever the cursor is.
+    ShowWindow(loupe, SW_SHOWNOACTIVATE);
+    SetGridOn(0);
+    for (const Row& row : {Row{"given inside", {330, 320}, true, 0, loupeX, loupeY},
+                           Row{"given outside", {250, 320}, true, 0, viewX, viewY}}) {
+        SCOPED_TRACE(row.name);
+        SetCursorPos(row.cursor.x == 330 ? 250 : 330, 320);
+        double point[3] = {0, 0, 0};
+        EXPECT_EQ(GetInputCursorPoint(point, &row.cursor), 1);
+        EXPECT_DOUBLE_EQ(point[0], row.x);
+        EXPECT_DOUBLE_EQ(point[1], row.y);
+    }
     SetLayoutViewWindows(savedLayout, nullptr);
     SetCursorPos(330, 320);
     double point[3] = {0, 0, 0};

@@ -4,13 +4,17 @@
 #include "../commands/WiredDrawingInMainFrame.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
+
+#include "../commands/AnsweredBoxes.h"
 
 #include "EngineRecords.h"
 #include "HostMessages.h"
 #include "TestTiff.h"
 #include "core/LocalSettings.h"
+#include "core/MessageCatalog.h"
 #include "view/DrawingWindowCreation.h"
 #include "view/RasterGeometry.h"
 #include "view/RasterRotation.h"
@@ -92,6 +96,49 @@ TEST_F(RasterInTheFrame, ARenderIntoTheCallersBufferWritesNothingPastIt)
         bits.resize(source.size());
         EXPECT_EQ(bits, source) << "the whole picture in the bitmap";
         DeleteObject(bitmap);
+    }
+}
+
+// Corners as far apart as 32-bit values go, or a corner at the lowest value, make a size no
+// plane holds: the render is refused and writes nothing, neither a bitmap of the work plane nor
+// a byte of the caller's buffer (whose caller is told with text 7456).
+TEST_F(RasterInTheFrame, CornersFarApartAreRefusedAndWriteNothing)
+{
+    GetLocalSettingsLive().setup.bBkColor = 0;
+    const struct {
+        const char* name;
+        int32_t x1, y1, x2, y2;
+    } corners[] = {
+        {"from the lowest x to the highest", INT_MIN, 0, INT_MAX, 16},
+        {"from the highest x to the lowest", INT_MAX, 0, INT_MIN, 16},
+        {"from 0 to the lowest x", 0, 0, INT_MIN, 16},
+        {"from the lowest y to the highest", 0, INT_MIN, 16, INT_MAX},
+        {"from 0 to the lowest y", 0, 0, 16, INT_MIN},
+    };
+    std::vector<uint8_t> source(2 * 16, 0xFF);  // 16 x 16, all ink
+    for (const auto& c : corners) {
+        SCOPED_TRACE(c.name);
+        RasterRenderParams params;
+        std::memset(&params, 0, sizeof params);
+        params.x1 = c.x1, params.y1 = c.y1, params.x2 = c.x2, params.y2 = c.y2;
+        params.sourceWidth = 16, params.sourceHeight = 16;
+        params.sourceBits = source.data();
+        params.size = 1, params.scaleX = 1, params.scaleY = 1;
+        RasterRequest request;
+        std::memset(&request, 0, sizeof request);
+        request.operation = 14;
+        request.data = &params;
+        EXPECT_EQ(Request(request), 0) << "a bitmap was made of the work plane";
+
+        std::vector<uint8_t> buffer(4096, 0xA5);
+        params.callerBuffer = buffer.data();
+        std::vector<ShownBox> shown;
+        ModalScript script({AnswerBox("Error!", &shown)});
+        EXPECT_EQ(script.Run([&] { return static_cast<INT_PTR>(Request(request)); }), 0);
+        ASSERT_EQ(shown.size(), 1u) << "the caller was not told";
+        EXPECT_EQ(shown[0].text, GetMessageText(7456));
+        EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0xA5), static_cast<std::ptrdiff_t>(buffer.size()))
+            << "bytes of the caller's buffer were written";
     }
 }
 

@@ -62,18 +62,27 @@ TEST(ApplyRasterTurn, AWidePictureTurnsInALargerBlockAndKeepsItsTopLeftCorner)
 }
 
 // The work plane takes a bitmap of the whole screen extent (screen + 10 pixels each way) in rows
-// of whole 16-bit words: for a width of 1400 (extent 1410) those rows are a byte longer than
-// width / 8 + 1.
+// of whole 16-bit words, and never less than (cx / 8 + 1) * (cy + 1) + 1 bytes: for a screen
+// 1400 wide (extent 1410) those rows are 178 bytes, one more than 1410 / 8 + 1, and the bitmap's
+// 178 * 1060 bytes are more than the 177 * 1061 + 1.
 TEST(RasterWorkPlane, HoldsABitmapOfTheWholeScreenOfAnyWidth)
 {
     const struct {
-        int width, height;
-    } screens[] = {{1280, 1024}, {1400, 1050}, {1024, 768}, {1366, 768}, {1600, 1200}, {801, 600}, {1, 1}};
-    for (const auto& screen : screens) {
-        const int cx = screen.width + 10, cy = screen.height + 10;
-        const size_t nominal = static_cast<size_t>(cx / 8 + 1) * (cy + 1) + 1;
-        const size_t bitmap = static_cast<size_t>(RasterRowBytes(static_cast<uint32_t>(cx))) * cy;
-        EXPECT_EQ(RasterWorkPlaneSize(cx, cy), std::max(nominal, bitmap)) << screen.width << " x " << screen.height;
+        int cx, cy;
+        uint32_t rowBytes;
+        size_t size;
+    } extents[] = {
+        {1410, 1060, 178, 188680},  // the rows of the bitmap decide
+        {1290, 1034, 162, 167671},  // the least size decides
+        {1034, 778, 130, 101271},
+        {1376, 778, 172, 134768},
+        {811, 610, 102, 62323},
+        {11, 11, 2, 25},
+    };
+    for (const auto& extent : extents) {
+        SCOPED_TRACE(testing::Message() << extent.cx << " x " << extent.cy);
+        EXPECT_EQ(RasterRowBytes(static_cast<uint32_t>(extent.cx)), extent.rowBytes);
+        EXPECT_EQ(RasterWorkPlaneSize(extent.cx, extent.cy), extent.size);
     }
 }
 

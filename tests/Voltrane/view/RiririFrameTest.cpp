@@ -54,10 +54,9 @@ TEST_F(DrawingInMainFrame, AWindowMadeWithoutATitleTakesTheClassTitleAndTheFocus
         FocusElsewhere other;
         ASSERT_TRUE(other.HasFocus());
 
-        auto* frame = new CRiririFrame;
-        RECT rect = {20, 20, 420, 320};
-        HWND made = frame->CreateEx(client, &rect, nullptr);
-        ASSERT_NE(made, nullptr);
+        CRiririFrame* frame = MakeDrawingFrame(client, RECT{20, 20, 420, 320}, nullptr);
+        ASSERT_NE(frame, nullptr);
+        HWND made = frame->m_hWnd;
         char caption[256] = {};
         GetWindowTextA(made, caption, sizeof caption);
         EXPECT_STREQ(caption, classTitle);
@@ -119,15 +118,14 @@ TEST_F(DrawingInMainFrame, ForwardedKeysAreTheKeyFilesElseTheClasses)
     ReleaseCapture();
     for (bool withKeyFile : {true, false}) {
         SCOPED_TRACE(withKeyFile ? "with keys in the key file" : "without");
-        auto* frame = new CRiririFrame;
-        HWND made = nullptr;
+        CRiririFrame* frame = nullptr;
         {
             KeyFileFolders folders(withKeyFile);
             ASSERT_TRUE(folders.Written());
-            RECT rect = {20, 20, 420, 320};
-            made = frame->CreateEx(GetMdiClientWnd(), &rect, "鍵");
+            frame = MakeDrawingFrame(GetMdiClientWnd(), RECT{20, 20, 420, 320}, "鍵");
         }
-        ASSERT_NE(made, nullptr);
+        ASSERT_NE(frame, nullptr);
+        HWND made = frame->m_hWnd;
         ASSERT_EQ(reinterpret_cast<HWND>(SendMessageA(GetMdiClientWnd(), WM_MDIGETACTIVE, 0, 0)), made);
         const KeyResult fileKey = ForwardKey(*frame, VK_F8), classKey = ForwardKey(*frame, VK_F9);
         if (withKeyFile) {
@@ -200,10 +198,9 @@ TEST_F(DrawingInMainFrame, EachWindowWaitsTenTimesForARunningCommand)
     EXPECT_EQ(first->CloseRetries(), 1);
 
     // A window made while the first one waits has its ten tries all the same.
-    auto* second = new CRiririFrame;
-    RECT rect = {60, 60, 460, 360};
-    HWND secondFrame = second->CreateEx(GetMdiClientWnd(), &rect, "図面2");
-    ASSERT_NE(secondFrame, nullptr);
+    CRiririFrame* second = MakeDrawingFrame(GetMdiClientWnd(), RECT{60, 60, 460, 360}, "図面2");
+    ASSERT_NE(second, nullptr);
+    HWND secondFrame = second->m_hWnd;
     AddViewToTable(second->View());
     EXPECT_EQ(second->CloseRetries(), 0);
     int held = 0;
