@@ -467,7 +467,8 @@ HWND CreateDrawingFromRecord(HWND context, const DbInfoRecord& record)
     info.scale = record.scale;
     info.originMode = record.originMode;
     ZUriSetDBInfo(&info, block->engineDb);
-    FitViewToPaper();
+    // The new window, not whichever view is active: under a captured view that is the user's.
+    FitViewToPaperOf(view);
     if (info.originMode != 0) {
         block->mode0.offsetX = block->mode1.offsetX = -0.5 * info.drawingWidth;
         block->mode0.offsetY = block->mode1.offsetY = -0.5 * info.drawingHeight;

@@ -6,6 +6,7 @@
 #include "WiredDrawingInMainFrame.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "commands/ElementServices.h"
 #include "core/SettingsMessage.h"
 #include "drawing/DrawingOpen.h"
+#include "drawing/NewDrawingDialog.h"
 #include "mainframe/MainFrame.h"
 #include "view/ViewCoordinates.h"
 #include "view/ViewServices.h"
@@ -101,12 +103,22 @@ TEST_F(DrawingMessagesInTheFrame, NewWindowDatabaseIsTheNewDrawingsOrNone)
 TEST_F(DrawingMessagesInTheFrame, ANewWindowUnderACapturedViewIsFittedAndTheCapturedViewStays)
 {
     const ViewModeInfo away{12345, 67890, 0.001};
-    for (UINT message : {WM_CADDB_NEW_WINDOW, WM_CADDB_NEW_WINDOW_DB}) {
-        SCOPED_TRACE(message);
+    DbInfoRecord record{};
+    ASSERT_EQ(ZUriGetDBInfo(&record, block->engineDb), 1);
+    const struct {
+        const char* name;
+        std::function<bool()> make;
+    } makers[] = {
+        {"2424", [&] { return Send(WM_CADDB_NEW_WINDOW, 0, 0) != 0; }},
+        {"2539", [&] { return Send(WM_CADDB_NEW_WINDOW_DB, 0, 0) != 0; }},
+        {"new drawing from its record", [&] { return CreateDrawingFromRecord(GetMainFrameWnd(), record) != nullptr; }},
+    };
+    for (const auto& maker : makers) {
+        SCOPED_TRACE(maker.name);
         block->mode0 = away;
         const std::vector<HWND> before = Views();
         ASSERT_EQ(Send(WM_CADDB_CAPTURE_VIEW, 0, 0), 1);
-        EXPECT_NE(Send(message, 0, 0), 0);
+        EXPECT_TRUE(maker.make());
         HWND made = ViewBesides(before);
         const bool capturedViewActive = GetActiveView() == window;
         Send(WM_CADDB_RELEASE_VIEW, 0, 0);
