@@ -17,6 +17,22 @@ build_all() {
   cmake --build "$BUILD_DIR" -j "$(nproc)"
 }
 
+# The program is a Windows program and reads the files named on its command line by their Windows
+# paths: a Unix path names no file there, and one that starts with "/" reads as a start option.
+# Prints each argument on a line of its own, an existing file by its absolute Windows path on the
+# drive "Z:", which a wine prefix maps to the root of the Unix file system.
+windows_arguments() {
+  local argument path
+  for argument in "$@"; do
+    if [ -e "$argument" ]; then
+      path=$(realpath "$argument")
+      printf 'Z:%s\n' "${path//\//\\}"
+    else
+      printf '%s\n' "$argument"
+    fi
+  done
+}
+
 # Makes the wine prefix (once) with the Japanese font replacements the program asks for.
 make_prefix() {
   export WINEPREFIX=$1

@@ -167,7 +167,8 @@ protected:
 };
 
 // The test plug-in's "Wait", which runs on after the program asks it to end, until the main
-// window carries the property "TestPluginCancel".
+// window carries the property "TestPluginCancel", and its "StepBack", which takes the first
+// cancel as a step back and ends at the second.
 class MainFrameCloseDuringACommand : public MainFrameLayout {
 protected:
     CatalogueSwap m_catalogue{
@@ -175,6 +176,7 @@ protected:
         "<LumbraCmd><CmdGroup>\n"
         "<Test><dir>%EXECDIR%</dir><data>\n"
         "<item>Wait;待ち,5995,TestPlugin.dll /C:Wait</item>\n"
+        "<item>StepBack;一歩戻り,5996,TestPlugin.dll /C:StepBack</item>\n"
         "</data></Test>\n"
         "</CmdGroup></LumbraCmd>\n"};
 };
@@ -214,6 +216,29 @@ TEST_F(MainFrameCloseDuringACommand, TheCloseWaitsForTheCommandAndWritesTheLayou
     DWORD exitCode = 0;
     ASSERT_TRUE(m_program.WaitForExit(30000, &exitCode)) << "the close did not go on after the command";
     EXPECT_EQ(exitCode, 1u);
+    EXPECT_FALSE(Exists(m_layoutPath)) << "the layout was written a second time";
+}
+
+// A command that takes the close's cancel as a step back and waits for input again is asked
+// again while the close waits: the program ends without the user's doing anything more, and
+// the layout is written once.
+TEST_F(MainFrameCloseDuringACommand, ACommandThatStepsBackOnTheCancelIsAskedAgainAndTheProgramEnds)
+{
+    ASSERT_TRUE(m_catalogue.Written());
+    PostMessageA(m_frame, WM_CAD_RUN_COMMAND, 5996, 0);
+    ASSERT_TRUE(WaitForCaption(m_frame, "StepBack waiting", 20000)) << Caption(m_frame);
+
+    ASSERT_TRUE(!Exists(m_layoutPath) || DeleteFileA(m_layoutPath.c_str()));
+    DWORD_PTR answer = 0;
+    ASSERT_NE(SendMessageTimeoutA(m_frame, WM_CLOSE, 0, 0, SMTO_BLOCK, 20000, &answer), 0);
+    ASSERT_TRUE(Exists(m_layoutPath)) << "no layout written at the close";
+    ASSERT_TRUE(DeleteFileA(m_layoutPath.c_str())) << "the layout file is still being written";
+
+    // The command gives up by itself only after a minute.
+    DWORD exitCode = 0;
+    ASSERT_TRUE(m_program.WaitForExit(15000, &exitCode)) << "the close stalled: " << Caption(m_frame);
+    EXPECT_EQ(exitCode, 1u);
+    EXPECT_FALSE(IsWindow(m_frame));
     EXPECT_FALSE(Exists(m_layoutPath)) << "the layout was written a second time";
 }
 

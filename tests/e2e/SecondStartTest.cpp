@@ -2,11 +2,15 @@
 // is reported, and a second process hands its command line to the running one and ends.
 #include "GTest.h"
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ProgramProcess.h"
+#include "UnixTools.h"
 #include "UserSettingsFiles.h"
+#include "WindowText.h"
 
 namespace {
 
@@ -77,6 +81,59 @@ void ExpectFileNotFoundBox(ProgramProcess& program, const std::string& file)
     std::string expected = "ファイル " + file + " が見つかりません";
     EXPECT_NE(BoxText(box).find(expected), std::string::npos) << BoxText(box);
     PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+// Waits for the message box of the process that says the command cannot run (the words of a
+// plug-in command whose library is missing), and answers it.
+void ExpectCommandCannotRunBox(ProgramProcess& program)
+{
+    HWND box = program.WaitForWindow("#32770", 60000);
+    ASSERT_NE(box, nullptr) << "no message box";
+    EXPECT_EQ(StaticTexts(box), "コマンドが実行できません");
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitUntilGone(box, 10000));
+}
+
+// A file under /tmp, named as a user of the launcher names it; removed at the end of the test.
+class UnixFile {
+public:
+    UnixFile(const std::string& name, const std::string& bytes)
+        : m_path("/tmp/" + std::to_string(GetCurrentProcessId()) + "-" + name)
+    {
+        std::ofstream(m_path, std::ios::binary) << bytes;
+    }
+    ~UnixFile() { std::remove(m_path.c_str()); }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// What the launcher (scripts/run) hands the program for one of its arguments; empty when the
+// launcher's library could not say.
+std::string LauncherArgument(const std::string& argument)
+{
+    const ToolResult result =
+        RunTool("bash -c '. \"$0\" && windows_arguments \"$1\"' '" VT_SCRIPTS_DIR "/lib.sh' '" + argument + "'");
+    if (result.exitCode != 0) return std::string();
+    std::string handed = result.output;
+    while (!handed.empty() && (handed.back() == '\n' || handed.back() == '\r')) handed.pop_back();
+    return handed;
+}
+
+BOOL CALLBACK CollectCaption(HWND window, LPARAM lParam)
+{
+    reinterpret_cast<std::vector<std::string>*>(lParam)->push_back(Caption(window));
+    return TRUE;
+}
+
+// The captions of the frame's drawing windows and of their children.
+std::vector<std::string> DrawingCaptions(HWND frame)
+{
+    std::vector<std::string> captions;
+    HWND client = FindWindowExA(frame, nullptr, "MDIClient", nullptr);
+    if (client != nullptr) EnumChildWindows(client, CollectCaption, reinterpret_cast<LPARAM>(&captions));
+    return captions;
 }
 
 }  // namespace
@@ -151,6 +208,43 @@ TEST(SecondStart, CommandLineReachesTheRunningInstanceByAtomAndByData)
 
     PostMessageA(frame, WM_CLOSE, 0, 0);
     DWORD exitCode = 0;
+    ASSERT_TRUE(first.WaitForExit(30000, &exitCode));
+    EXPECT_EQ(exitCode, 1u);
+}
+
+// A PDF named to the launcher goes to the import command of its type, as one picked in the open
+// dialog does. That command's library (a sibling batch converter) is not installed: the user is
+// told so in the dialog road's words, at the start and when a second start hands the PDF over,
+// and no drawing window claims the file. The launcher names the file to the program by its
+// Windows path: a Unix path would name no file there, and this one, starting with "/", would
+// read as a start option and open nothing without a word.
+TEST(CommandLineStart, APdfNamedToTheLauncherIsReportedAtTheStartAndWhenHandedOver)
+{
+    SingleInstanceSetting setting;
+    ASSERT_TRUE(setting.Ready());
+    UnixFile pdf("scan.pdf", "%PDF-1.4\n%%EOF\n");
+    const std::string handed = LauncherArgument(pdf.Path());
+    ASSERT_NE(GetFileAttributesA(handed.c_str()), INVALID_FILE_ATTRIBUTES) << pdf.Path() << " became \"" << handed << "\"";
+    const std::string commandLine = "\"" + handed + "\"";
+
+    ProgramProcess first;
+    ASSERT_TRUE(first.Start(commandLine));
+    ExpectCommandCannotRunBox(first);
+    HWND frame = first.WaitForWindow("Brisco001", 60000);
+    ASSERT_NE(frame, nullptr);
+
+    ProgramProcess second;
+    ASSERT_TRUE(second.Start(commandLine));
+    ExpectCommandCannotRunBox(first);
+    DWORD exitCode = 99;
+    ASSERT_TRUE(second.WaitForExit(60000, &exitCode));
+    EXPECT_EQ(exitCode, 0u);
+
+    ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
+    for (const std::string& caption : DrawingCaptions(frame))
+        EXPECT_EQ(caption.find("scan"), std::string::npos) << caption;
+    EXPECT_EQ(first.AnyWindow("#32770"), nullptr) << "a further message was shown";
+    PostMessageA(frame, WM_CLOSE, 0, 0);
     ASSERT_TRUE(first.WaitForExit(30000, &exitCode));
     EXPECT_EQ(exitCode, 1u);
 }

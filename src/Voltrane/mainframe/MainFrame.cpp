@@ -506,6 +506,7 @@ LRESULT CMainFrame::OnClose(UINT, WPARAM wParam, LPARAM lParam, BOOL& bHandled)
     const bool retried = m_closeAwaitsCommand;
     m_closeAwaitsCommand = false;
     m_closeRetryPosted = false;
+    KillTimer(m_hWnd, kCloseRetryTimerId);
     if (!retried) SaveDockingLayout();
     FinishFrameClose(wParam, lParam, bHandled);
     return 0;
@@ -585,12 +586,15 @@ void CMainFrame::FinishFrameClose(WPARAM wParam, LPARAM lParam, BOOL& bHandled)
         else PanelCaptionSetting() &= ~pane.CaptionBit();
     }
     if (FrameIsPluginCommandRunning()) {
-        // The close is retried once the command has ended (its end notice posts WM_CLOSE
-        // again). Posted at once, the retry would come back inside the command's own loop
-        // straight away, again and again, for as long as the command goes on.
+        // The close is retried once the command has ended (its end posts WM_CLOSE again).
+        // Posted at once, the retry would come back inside the command's own loop straight
+        // away, again and again, for as long as the command goes on. A command that takes the
+        // cancel as a step back waits for input again: the timer asks it again meanwhile,
+        // without keeping the program busy.
         m_closeAwaitsCommand = true;
         m_awaitingCloseParams = {wParam, lParam};
         SendMessage(WM_CAD_CANCEL_COMMAND);
+        SetTimer(m_hWnd, kCloseRetryTimerId, kCloseRetryPeriod, nullptr);
         bHandled = TRUE;
         return;
     }
@@ -636,6 +640,7 @@ LRESULT CMainFrame::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled)
         loop->RemoveIdleHandler(this);
     }
     KillTimer(m_hWnd, kBlinkTimerId);
+    KillTimer(m_hWnd, kCloseRetryTimerId);
     g_mdiClientWnd = nullptr;
     // A normal run ends with exit code 1.
     PostQuitMessage(1);
@@ -645,8 +650,13 @@ LRESULT CMainFrame::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled)
 
 // ---- timer ----
 
-LRESULT CMainFrame::OnTimer(UINT, WPARAM, LPARAM, BOOL&)
+LRESULT CMainFrame::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL&)
 {
+    if (wParam == kCloseRetryTimerId) {
+        if (m_closeAwaitsCommand) PursueAwaitedClose();
+        else KillTimer(m_hWnd, kCloseRetryTimerId);
+        return 0;
+    }
     FrameFlags& flags = GetFrameFlags();
     if (flags.shutdownPending) return 0;
     // This program's own popups: a search by class would find another instance's as well.
@@ -701,17 +711,22 @@ LRESULT CMainFrame::OnCommandNotify(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
     for (CPanelDockWindow* pane : {static_cast<CPanelDockWindow*>(&m_cmdPanel1), static_cast<CPanelDockWindow*>(&m_cmdPanel2)}) {
         if (pane->Panel() != nullptr) ::SendMessageA(pane->Panel(), WM_CAD_CMD_NOTIFY, wParam, lParam);
     }
-    if (lParam != 0 || !m_closeAwaitsCommand) return 0;
-    if (FrameIsPluginCommandRunning()) {
-        // A command that ran inside the plug-in command (a view or service command waiting for
-        // its own point) took the cancel as its input and has ended: the plug-in command is
-        // asked again, and the close goes on waiting for its end.
-        SendMessage(WM_CAD_CANCEL_COMMAND);
-    } else if (!m_closeRetryPosted) {
-        // The plug-in command has ended: the close goes on, once.
-        m_closeRetryPosted = PostMessage(WM_CLOSE, m_awaitingCloseParams.wParam, m_awaitingCloseParams.lParam) != FALSE;
-    }
+    // A command that ran inside the plug-in command (a view or service command waiting for its
+    // own point) may have taken the cancel as its input and ended: the plug-in command is asked
+    // again at once.
+    if (lParam == 0 && m_closeAwaitsCommand) PursueAwaitedClose();
     return 0;
+}
+
+void CMainFrame::PursueAwaitedClose()
+{
+    if (FrameIsPluginCommandRunning()) {
+        SendMessage(WM_CAD_CANCEL_COMMAND);
+        return;
+    }
+    if (m_closeRetryPosted) return;
+    m_closeRetryPosted = PostMessage(WM_CLOSE, m_awaitingCloseParams.wParam, m_awaitingCloseParams.lParam) != FALSE;
+    if (m_closeRetryPosted) KillTimer(m_hWnd, kCloseRetryTimerId);
 }
 
 LRESULT CMainFrame::OnDropFiles(UINT, WPARAM wParam, LPARAM, BOOL&)

@@ -105,6 +105,11 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnIdle() override;
 
+    // While a close waits for a running plug-in command, this timer of the frame asks the command
+    // again to end: a command may take a cancel as a step back and wait for input again.
+    static constexpr UINT_PTR kCloseRetryTimerId = 2;
+    static constexpr UINT kCloseRetryPeriod = 200;  // milliseconds
+
     // Asks every drawing window to close; 1 when all closed, 0 when one refused.
     int CloseAllDrawingWindows();
     // The close steps that end WM_CLOSE; bHandled tells the caller whether the frame stays.
@@ -182,6 +187,9 @@ private:
     void DockPane(CPanelDockWindow& pane, const char* caption, int side, int bar, float ratio,
                   int width, int extent);
     int BlinkViewsTick();
+    // The close that waits for a plug-in command: the command is asked again to end while it
+    // runs; once it has ended the close goes on, once.
+    void PursueAwaitedClose();
 
     // Members in construction order.
     CMDICommandBarCtrlEx m_commandBar;
@@ -204,8 +212,9 @@ private:
     int m_showCommand = SW_SHOWNORMAL;
     int m_toolbarShown = 1;
     bool m_closingCommand = false;  // the [DESTROY] command of the start options runs
-    // A close asked for while a plug-in command ran waits for the command's end notice
-    // (WM_CAD_CMD_NOTIFY), which posts WM_CLOSE again with the parameters kept here.
+    // A close asked for while a plug-in command ran waits for the command's end (its end notice,
+    // WM_CAD_CMD_NOTIFY, or the close timer's next tick), which posts WM_CLOSE again with the
+    // parameters kept here.
     bool m_closeAwaitsCommand = false;
     bool m_closeRetryPosted = false;
     struct {

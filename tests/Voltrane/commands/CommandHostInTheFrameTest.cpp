@@ -51,6 +51,10 @@ protected:
     }
     void TearDown() override
     {
+        // What a test left for the paste goes here, so that a failed assertion leaves nothing
+        // to the next test.
+        FreePasteDb();
+        for (const std::string& file : madeFiles) DeleteFileA(file.c_str());
         GetCadSystem().config.TT = m_savedTitle;
         ClearRecentCommands();
         GetCommandRunState() = CommandRunState();
@@ -77,6 +81,7 @@ protected:
     }
 
     TempFolder folder;
+    std::vector<std::string> madeFiles;  // outside the test's folder; deleted at the tear-down
     CLumbraCmd catalog;
     CSystemCommandDispatcher dispatcher{&catalog};
 
@@ -135,6 +140,7 @@ TEST_F(CommandHostInTheFrame, PasteAnswersOneWithOrWithoutACopyToPaste)
         const ElementRecord line = MakeLine(0, 0, 10, 10);
         ASSERT_NE(ZUriAppendElement(&line, drawing.db()), nullptr);
         uint32_t flags = 0;
+        madeFiles.push_back(copy + ".tcf");
         ASSERT_EQ(ZUriSaveFileOfCWX((copy + ".tcf").c_str(), drawing.db(), &flags), 1);
     }
     boxes.clear();
@@ -142,10 +148,8 @@ TEST_F(CommandHostInTheFrame, PasteAnswersOneWithOrWithoutACopyToPaste)
     EXPECT_TRUE(boxes.empty()) << boxes.front().text;
     EXPECT_EQ(PasteDbLoaded(), 1);
     MSG msg;
-    EXPECT_TRUE(PeekMessageA(&msg, GetMainFrameWnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE)) << "no placing command";
+    ASSERT_TRUE(PeekMessageA(&msg, GetMainFrameWnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE)) << "no placing command";
     EXPECT_EQ(LOWORD(msg.wParam), 7002);
-    FreePasteDb();
-    DeleteFileA((copy + ".tcf").c_str());
 }
 
 // A damaged command catalogue is reported by the program's host in a warning box of its own.

@@ -122,6 +122,15 @@ protected:
         GetFrameServices() = m_saved;
     }
 
+    // Asks the frame to close while a plug-in command runs; the frame.
+    HWND CloseDuringAPluginCommand()
+    {
+        GetFrameFlags().frameClosing = 0;  // a frame closed by an earlier test leaves it set
+        g_pluginCommandRunning = 1;
+        SendMessageA(m_frame.m_hWnd, WM_CLOSE, 0, 0);
+        return m_frame.m_hWnd;
+    }
+
     FrameServices m_saved;
     RecordingHost m_host;
     int m_enabled = 1;
@@ -218,16 +227,29 @@ bool CloseQueued(HWND frame)
     return PeekMessageA(&msg, frame, WM_CLOSE, WM_CLOSE, PM_NOREMOVE) != FALSE;
 }
 
+// Dispatches the next tick of the frame's close timer as the system delivers it; false when none
+// came within five seconds. The frame's other timer ticks are left alone.
+bool DispatchNextCloseTick(HWND frame)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 5000;) {
+        MSG msg;
+        while (PeekMessageA(&msg, frame, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+            if (msg.wParam != CMainFrame::kCloseRetryTimerId) continue;
+            DispatchMessageA(&msg);
+            return true;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_TIMER);
+    }
+    return false;
+}
+
 }  // namespace
 
 // A close while a plug-in command runs asks the command to end and waits for it without coming
 // back meanwhile: only the end of the plug-in command itself posts the close again, once.
 TEST_F(MainFrameUnit, ACloseWaitsForTheRunningCommandsEndWithoutRetryingMeanwhile)
 {
-    HWND frame = m_frame.m_hWnd;
-    GetFrameFlags().frameClosing = 0;  // a frame closed by an earlier test leaves it set
-    g_pluginCommandRunning = 1;
-    SendMessageA(frame, WM_CLOSE, 0, 0);
+    HWND frame = CloseDuringAPluginCommand();
     EXPECT_TRUE(IsWindow(frame));
     EXPECT_EQ(m_host.cancels, 1);
     EXPECT_FALSE(CloseQueued(frame)) << "the close came back before the command ended";
@@ -267,6 +289,34 @@ TEST_F(MainFrameUnit, ACloseWaitsForTheRunningCommandsEndWithoutRetryingMeanwhil
     DispatchMessageA(&retried);
     EXPECT_FALSE(IsWindow(frame));
     EXPECT_EQ(m_host.cancels, 3);
+}
+
+// A command may take the cancel as a step back and wait for input again: while the close waits,
+// the frame's timer asks the command again, and once the command has ended the next tick lets
+// the close go on, once.
+TEST_F(MainFrameUnit, WhileACloseWaitsTheFramesTimerAsksTheCommandAgainToEnd)
+{
+    HWND frame = CloseDuringAPluginCommand();
+    ASSERT_EQ(m_host.cancels, 1);
+
+    SendMessageA(frame, WM_TIMER, 1, 0);
+    EXPECT_EQ(m_host.cancels, 1) << "the blink timer asked the command to end";
+    for (int tick = 1; tick <= 2; ++tick) {
+        ASSERT_TRUE(DispatchNextCloseTick(frame)) << "no close timer after " << tick - 1 << " ticks";
+        EXPECT_EQ(m_host.cancels, 1 + tick);
+        EXPECT_FALSE(CloseQueued(frame)) << "the close came back before the command ended";
+        EXPECT_TRUE(IsWindow(frame));
+    }
+
+    g_pluginCommandRunning = 0;
+    ASSERT_TRUE(DispatchNextCloseTick(frame));
+    EXPECT_EQ(m_host.cancels, 3) << "an ended command was asked to end";
+    MSG retried = {};
+    ASSERT_TRUE(PeekMessageA(&retried, frame, WM_CLOSE, WM_CLOSE, PM_REMOVE)) << "the close did not go on";
+    SendMessageA(frame, WM_TIMER, CMainFrame::kCloseRetryTimerId, 0);
+    EXPECT_FALSE(CloseQueued(frame)) << "a second close was posted";
+    DispatchMessageA(&retried);
+    EXPECT_FALSE(IsWindow(frame));
 }
 
 // The window's place at close is what the next start restores: it reaches the window record of

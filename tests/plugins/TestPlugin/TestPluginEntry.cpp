@@ -22,6 +22,7 @@
 //           sub-code 3 (the second open switch) at that moment; returns 1.
 //   DdeClient SERVICE: see DdeCommands.cpp; PagesMake, PagesList: PageCommands.cpp.
 //   MarkLines, MarkPreview: PreviewCommands.cpp. FamilyProbe: FamilyProbeCommand.cpp.
+//   StepBack: StepBackCommand.cpp.
 //   other   returns -1 (the command did not run).
 #include <windows.h>
 
@@ -41,6 +42,7 @@
 #include "PageCommands.h"
 #include "PanelCommands.h"
 #include "PreviewCommands.h"
+#include "StepBackCommand.h"
 #include "WaitCommands.h"
 
 namespace {
@@ -185,6 +187,7 @@ extern "C" int WINAPI StartCmd(HWND host, const char* commandText)
         return 1;
     }
     if (Is(name, "Wait")) return WaitForCancel(host);
+    if (Is(name, "StepBack")) return StepBackOnFirstCancel(host);
     if (Is(name, "Message")) {
         const char* text = name + std::strlen("Message");
         while (*text == ' ') ++text;
