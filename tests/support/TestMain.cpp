@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include <windows.h>
+
 #include "EngineBinding.h"
 
 int main(int argc, char** argv)
@@ -13,5 +15,12 @@ int main(int argc, char** argv)
         return 2;
     }
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The run's result must be the exit code ctest sees. A process that ends by returning from
+    // main first shuts wine's libraries down, and one that made a main frame then ended with
+    // exit code 0 whatever main returned: a failing run passed. Ended here, with the result,
+    // nothing after the run can change it.
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(result));
+    return result;
 }

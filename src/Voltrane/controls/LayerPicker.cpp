@@ -141,6 +141,26 @@ const PickerKind kLayerKind = {"vylayerwndclass", 250, false, 300, 16, false, &g
 
 // ---- the field ----
 
+// The painter's question for the active drawing, asked through the fault guard.
+struct ActiveDrawingQuestion {
+    bool active;
+};
+
+void AskDrawingActive(void* context) { static_cast<ActiveDrawingQuestion*>(context)->active = DrawingActive(); }
+
+// Whether the field has a layer to show: a drawing is active and the tree is whole. The engine
+// is read only here, each read guarded and giving plain data, and the tree is built from those
+// outside the guard: a fault ends the reading with nothing to unwind and the tree as it was,
+// and this paint shows no layer.
+bool LayerToShow(LayerTreeInfo* tree)
+{
+    if (tree == nullptr) return false;
+    ActiveDrawingQuestion question = {false};
+    if (!RunFaultGuarded(AskDrawingActive, &question) || !question.active) return false;
+    // The tree may be rebuilt here, which moves the field to the drawing's current layer.
+    return EnsureLayerPageTree(*tree, LayerTreeReads::Guarded) == 1;
+}
+
 void PaintLayerField(HWND field, HDC dc, LayerTreeInfo* tree)
 {
     RECT rc;
@@ -148,12 +168,10 @@ void PaintLayerField(HWND field, HDC dc, LayerTreeInfo* tree)
     const int w = rc.right, h = rc.bottom;
     const bool disabled = !IsWindowEnabled(field);
     FillRect(dc, &rc, GetSysColorBrush(disabled ? COLOR_BTNFACE : COLOR_WINDOW));
-    if (tree != nullptr && DrawingActive()) {
+    if (LayerToShow(tree)) {
         HFONT font = LayerFont(h < 18 ? h - 2 : 12);
         HGDIOBJ oldFont = SelectObject(dc, font);
         SetBkMode(dc, TRANSPARENT);
-        // The tree may be rebuilt here, which moves the field to the drawing's current layer.
-        EnsureLayerPageTree(*tree);
         char group[kGroupNameSize], layer[kLayerNameSize];
         bool red = false;
         LayerFieldTexts(*tree, group, layer, &red);
@@ -170,19 +188,6 @@ void PaintLayerField(HWND field, HDC dc, LayerTreeInfo* tree)
     DrawSunkenFrame(dc, 0, 0, w, h);
     const int b = w - 14;
     DrawRaisedButton(dc, b - 2, 2, w - 2, h - 2);
-}
-
-// One paint of a field, handed through the guard.
-struct LayerFieldPaint {
-    HWND field;
-    HDC dc;
-    LayerTreeInfo* tree;
-};
-
-void PaintLayerFieldGuarded(void* context)
-{
-    auto* paint = static_cast<LayerFieldPaint*>(context);
-    PaintLayerField(paint->field, paint->dc, paint->tree);
 }
 
 void FreeLayerState(HWND field)
@@ -241,11 +246,10 @@ LRESULT CALLBACK LayerFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM 
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(field, &ps);
-        // The painter reads the engine's layer records of the active drawing: a fault inside it
-        // ends this paint, not the program, and the device context goes back as it came.
+        // The painter reads the engine's layer records of the active drawing, guarded: a fault
+        // there ends this paint's layer text, not the program.
         const int saved = SaveDC(dc);
-        LayerFieldPaint paint = {field, dc, tree};
-        RunFaultGuarded(PaintLayerFieldGuarded, &paint);
+        PaintLayerField(field, dc, tree);
         RestoreDC(dc, saved);
         EndPaint(field, &ps);
         return 0;

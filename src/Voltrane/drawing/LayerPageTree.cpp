@@ -10,6 +10,7 @@
 #include "commands/ElementServices.h"
 #include "commands/HostServiceSite.h"
 #include "core/Dbcs.h"
+#include "core/FaultGuard.h"
 #include "drawing/InitialLayer.h"
 #include "drawing/PageOperations.h"
 
@@ -52,8 +53,24 @@ LayerTreeLayerInfo NewLayer(int number, const char* name)
     return layer;
 }
 
+int LayerStateOf(const LayerInfoBlock& b, int layer, const uint16_t* usage, int* display, int* detect, int* used,
+                 int* lock, char* name)
+{
+    if (!IsLayerNumber(layer)) return 0;
+    *display = Bit(b.displayMask, layer);
+    *detect = Bit(b.detectMask, layer);
+    *lock = Bit(b.lockMask, layer);
+    *used = usage != nullptr && Bit(usage, layer);
+    const char* own = b.names[layer];
+    DbcsCopy(name, kLayerNameSize, own ? own : "");
+    if (name[0] != '\0') return 1;
+    if (!*used) return 0;
+    DefaultLayerName(name, layer);
+    return 1;
+}
+
 // Groups of one page from the listed layers, in order of first appearance of their names.
-void BuildGroups(LayerTreeInfo& tree, LayerTreePageInfo& page, const DbInfoBlock& info, const uint16_t* usage,
+void BuildGroups(LayerTreeInfo& tree, LayerTreePageInfo& page, const LayerInfoBlock& layers, const uint16_t* usage,
                  bool currentPage)
 {
     struct Listed {
@@ -64,11 +81,11 @@ void BuildGroups(LayerTreeInfo& tree, LayerTreePageInfo& page, const DbInfoBlock
     for (int n = 0; n < kLayerCount; ++n) {
         Listed l;
         l.number = n;
-        if (GetLayerState(info, n, usage, &l.display, &l.detect, &l.used, &l.lock, l.name)) listed.push_back(l);
+        if (LayerStateOf(layers, n, usage, &l.display, &l.detect, &l.used, &l.lock, l.name)) listed.push_back(l);
     }
     std::vector<std::string> names;
     for (const Listed& l : listed) {
-        const std::string group(info.layers.groupNames[l.number], strnlen(info.layers.groupNames[l.number], 10));
+        const std::string group(layers.groupNames[l.number], strnlen(layers.groupNames[l.number], 10));
         bool seen = false;
         for (const std::string& g : names) seen = seen || g == group;
         if (!seen) names.push_back(group);
@@ -78,8 +95,7 @@ void BuildGroups(LayerTreeInfo& tree, LayerTreePageInfo& page, const DbInfoBlock
         group.itemId = tree.idCounter++;
         DbcsCopy(group.name, sizeof group.name, groupName.c_str());
         for (const Listed& l : listed) {
-            if (groupName != std::string(info.layers.groupNames[l.number],
-                                         strnlen(info.layers.groupNames[l.number], 10)))
+            if (groupName != std::string(layers.groupNames[l.number], strnlen(layers.groupNames[l.number], 10)))
                 continue;
             LayerTreeLayerInfo layer;
             layer.number = l.number;
@@ -94,6 +110,74 @@ void BuildGroups(LayerTreeInfo& tree, LayerTreePageInfo& page, const DbInfoBlock
     }
 }
 
+// What a build takes from the engine, copied out of its records: plain data only, so that a
+// guarded read a fault ends leaves nothing to unwind. The layer block's name pointers point
+// into nameText.
+struct EngineReading {
+    EngineDbRecord* db;
+    int currentPage;
+    int page;   // the page to read; after ReadNextPage the one after it (0 or below: none)
+    int found;  // the page has an information block
+    int display, detect, independentLayers, currentLayer;
+    char caption[kLayerNameSize];
+    uint16_t usage[kLayerMaskWords];
+    LayerInfoBlock layers;
+    char nameText[kLayerCount][kLayerNameSize];
+    char firstLayerName[kLayerNameSize];
+    EnginePageRecord record;  // filled by ZUriGetNextPage
+};
+
+void ReadDrawing(void* context)
+{
+    auto& r = *static_cast<EngineReading*>(context);
+    r.db = ActiveDatabase();
+    if (r.db != nullptr) r.currentPage = r.db->pageState.currentPage;
+}
+
+void ReadPage(void* context)
+{
+    auto& r = *static_cast<EngineReading*>(context);
+    const auto* info = static_cast<const DbInfoBlock*>(ZUriGetDbInfoPtr(r.page, r.db));
+    r.found = info != nullptr;
+    if (info == nullptr) return;
+    r.display = PageMaskBit(r.db->pageState.displayMask, r.page);
+    r.detect = PageMaskBit(r.db->pageState.detectMask, r.page);
+    r.independentLayers = r.page == 0 ? 0 : r.record.externalReference;
+    PageCaption(info->record, r.caption);
+    r.layers = info->layers;
+    for (int n = 0; n < kLayerCount; ++n) {
+        DbcsCopy(r.nameText[n], kLayerNameSize, info->layers.names[n] ? info->layers.names[n] : "");
+        r.layers.names[n] = r.nameText[n];
+    }
+    r.currentLayer = info->layers.currentLayer;
+    // A current layer read from a file may be anything: outside the layers it becomes the layer
+    // a freshly opened drawing would start on.
+    if (r.page == r.currentPage && !IsLayerNumber(r.currentLayer)) r.currentLayer = ChooseInitialCurrentLayer(r.db);
+    std::memset(r.usage, 0, sizeof r.usage);
+    CollectPageLayerUsage(nullptr, r.usage, r.page);
+}
+
+// A current page without a listed layer gets its layer 0 named in the drawing as in the tree.
+void NameFirstLayer(void* context)
+{
+    auto& r = *static_cast<EngineReading*>(context);
+    ZUriSetLayerName(r.page, 0, r.firstLayerName, r.db);
+}
+
+void ReadNextPage(void* context)
+{
+    auto& r = *static_cast<EngineReading*>(context);
+    r.page = ZUriGetNextPage(r.page, &r.record, r.db);
+}
+
+// 1 when the step ran to its end; 0 when a guarded step was ended by a fault.
+int RunEngineStep(LayerTreeReads reads, void (*step)(void*), EngineReading& reading)
+{
+    if (reads == LayerTreeReads::Guarded) return RunFaultGuarded(step, &reading);
+    step(&reading);
+    return 1;
+}
+
 }  // namespace
 
 // ---- building ----
@@ -101,69 +185,60 @@ void BuildGroups(LayerTreeInfo& tree, LayerTreePageInfo& page, const DbInfoBlock
 int GetLayerState(const DbInfoBlock& info, int layer, const uint16_t* usage, int* display, int* detect, int* used,
                   int* lock, char* name)
 {
-    if (!IsLayerNumber(layer)) return 0;
-    const LayerInfoBlock& b = info.layers;
-    *display = Bit(b.displayMask, layer);
-    *detect = Bit(b.detectMask, layer);
-    *lock = Bit(b.lockMask, layer);
-    *used = usage != nullptr && Bit(usage, layer);
-    const char* own = b.names[layer];
-    DbcsCopy(name, kLayerNameSize, own ? own : "");
-    if (name[0] != '\0') return 1;
-    if (!*used) return 0;
-    DefaultLayerName(name, layer);
-    return 1;
+    return LayerStateOf(info.layers, layer, usage, display, detect, used, lock, name);
 }
 
 void FreeLayerPageTree(LayerTreeInfo& tree) { tree = LayerTreeInfo(); }
 
-void BuildLayerPageTree(LayerTreeInfo& tree)
+int BuildLayerPageTree(LayerTreeInfo& tree, LayerTreeReads reads)
 {
-    FreeLayerPageTree(tree);
-    EngineDbRecord* db = ActiveDatabase();
-    if (db == nullptr) return;
-    tree.currentPage = db->pageState.currentPage;
-    auto record = std::make_unique<EnginePageRecord>();
-    int page = 0;
+    // Built aside and taken over whole, so that a guarded read a fault ends leaves the tree as it
+    // was, never half built. The reading lives out here, with everything else that needs freeing.
+    LayerTreeInfo built;
+    auto reading = std::make_unique<EngineReading>();
+    EngineReading& r = *reading;
+    if (!RunEngineStep(reads, ReadDrawing, r)) return 0;
+    if (r.db == nullptr) {
+        FreeLayerPageTree(tree);
+        return 1;
+    }
+    built.currentPage = r.currentPage;
+    r.page = 0;
     do {
-        auto* info = static_cast<const DbInfoBlock*>(ZUriGetDbInfoPtr(page, db));
-        if (info == nullptr) break;
+        if (!RunEngineStep(reads, ReadPage, r)) return 0;
+        if (!r.found) break;
         LayerTreePageInfo p;
-        p.page = page;
-        p.itemId = tree.idCounter++;
-        p.display = PageMaskBit(db->pageState.displayMask, page);
-        p.detect = PageMaskBit(db->pageState.detectMask, page);
-        p.independentLayers = page == 0 ? 0 : record->externalReference;
-        PageCaption(info->record, p.name);
-        const bool current = page == tree.currentPage;
-        if (current) {
-            // A current layer read from a file may be anything: outside the layers it becomes
-            // the layer a freshly opened drawing would start on.
-            tree.currentLayer = info->layers.currentLayer;
-            if (!IsLayerNumber(tree.currentLayer)) tree.currentLayer = ChooseInitialCurrentLayer(db);
-        }
-        uint16_t usage[kLayerMaskWords] = {};
-        CollectPageLayerUsage(nullptr, usage, page);
-        BuildGroups(tree, p, *info, usage, current);
+        p.page = r.page;
+        p.itemId = built.idCounter++;
+        p.display = r.display;
+        p.detect = r.detect;
+        p.independentLayers = r.independentLayers;
+        std::memcpy(p.name, r.caption, sizeof p.name);
+        const bool current = r.page == built.currentPage;
+        if (current) built.currentLayer = r.currentLayer;
+        BuildGroups(built, p, r.layers, r.usage, current);
         if (p.groups.empty()) {
             LayerTreeGroupInfo group;
-            group.itemId = tree.idCounter++;
+            group.itemId = built.idCounter++;
             LayerTreeLayerInfo layer;
             int display, detect, used, lock;
-            GetLayerState(*info, 0, usage, &display, &detect, &used, &lock, layer.name);
+            LayerStateOf(r.layers, 0, r.usage, &display, &detect, &used, &lock, layer.name);
             layer.display = display, layer.detect = detect, layer.used = used, layer.lock = lock;
-            layer.itemId = tree.idCounter++;
+            layer.itemId = built.idCounter++;
             DefaultLayerName(layer.name, 0);
             if (current) {
-                tree.currentItemId = layer.itemId;
-                ZUriSetLayerName(page, 0, layer.name, db);
+                built.currentItemId = layer.itemId;
+                std::memcpy(r.firstLayerName, layer.name, sizeof r.firstLayerName);
+                if (!RunEngineStep(reads, NameFirstLayer, r)) return 0;
             }
             group.layers.push_back(layer);
             p.groups.push_back(std::move(group));
         }
-        tree.pages.push_back(std::move(p));
-        page = ZUriGetNextPage(page, record.get(), db);
-    } while (page > 0);
+        built.pages.push_back(std::move(p));
+        if (!RunEngineStep(reads, ReadNextPage, r)) return 0;
+    } while (r.page > 0);
+    tree = std::move(built);
+    return 1;
 }
 
 void BuildLayerPageTreeFromTable(LayerTreeInfo& tree, const LayerInfoBlock& table)
@@ -209,17 +284,14 @@ void BuildLayerPageTreeFromTable(LayerTreeInfo& tree, const LayerInfoBlock& tabl
     tree.pages.push_back(std::move(p));
 }
 
-void EnsureLayerPageTree(LayerTreeInfo& tree)
+int EnsureLayerPageTree(LayerTreeInfo& tree, LayerTreeReads reads)
 {
-    if (tree.pages.empty()) return;
     for (const LayerTreePageInfo& page : tree.pages) {
         bool incomplete = page.groups.empty();
         for (const LayerTreeGroupInfo& group : page.groups) incomplete = incomplete || group.layers.empty();
-        if (incomplete) {
-            BuildLayerPageTree(tree);
-            return;
-        }
+        if (incomplete) return BuildLayerPageTree(tree, reads);
     }
+    return 1;
 }
 
 // ---- checked access ----

@@ -66,12 +66,18 @@ struct LayerTreeInfo {
 };
 
 // ---- building ----
-// Frees the tree and builds it from every page of the active drawing (empty without one).
-void BuildLayerPageTree(LayerTreeInfo& tree);
+// How a build reads the engine's records. A painter's build reads them guarded: each read runs
+// inside the fault guard and copies plain data only, the tree is built from those copies outside
+// it, and a read that faults leaves the tree as it was.
+enum class LayerTreeReads { Direct, Guarded };
+// Replaces the tree by one built from every page of the active drawing (empty without one).
+// 1; 0 when a guarded read faulted, the tree then unchanged.
+int BuildLayerPageTree(LayerTreeInfo& tree, LayerTreeReads reads = LayerTreeReads::Direct);
 // A one-page tree (page 0) from a caller's table laid out like a LayerInfoBlock.
 void BuildLayerPageTreeFromTable(LayerTreeInfo& tree, const LayerInfoBlock& table);
-// Rebuilds a built tree when a page has no groups or a group no layers.
-void EnsureLayerPageTree(LayerTreeInfo& tree);
+// Rebuilds a built tree when a page has no groups or a group no layers. 1; 0 when a guarded
+// read of the rebuild faulted, the tree then unchanged.
+int EnsureLayerPageTree(LayerTreeInfo& tree, LayerTreeReads reads = LayerTreeReads::Direct);
 void FreeLayerPageTree(LayerTreeInfo& tree);
 // The state of a layer in a page's information; 1 when it is listed (named or used). An
 // unnamed used layer is named "レイヤ n" with n counted from 1.

@@ -403,22 +403,17 @@ void* FaultingActiveDb()
     return reinterpret_cast<void*>(static_cast<INT_PTR>(*nowhere));
 }
 
-// A fault inside the field's painter ends that paint: the window procedure returns as from any
-// paint, and the next paint shows the layer again.
-TEST_F(LayerPickerTest, AFaultWhilePaintingEndsOnlyThatPaint)
+// A paint of the whole field by its own procedure, called directly: a fault the procedure lets
+// out ends up here and fails the test.
+void PaintThroughItsProcedure(HWND field)
 {
-    MakeDrawing();
-    HWND field = Field();
-    ASSERT_GT(PixelsOf(field, GetSysColor(COLOR_WINDOWTEXT)), 0);
     struct Paint {
         WNDPROC proc;
         HWND field;
         LRESULT result;
     } paint = {reinterpret_cast<WNDPROC>(GetWindowLongPtrA(field, GWLP_WNDPROC)), field, -1};
     ASSERT_NE(paint.proc, nullptr);
-    GetPickerHostCalls().activeDb = FaultingActiveDb;
     InvalidateRect(field, nullptr, TRUE);
-    // The field's own procedure, called directly: a fault it lets out ends up here.
     DWORD code = 0;
     const int returned = RunFaultGuarded(
         [](void* context) {
@@ -428,9 +423,71 @@ TEST_F(LayerPickerTest, AFaultWhilePaintingEndsOnlyThatPaint)
         &paint, &code);
     EXPECT_EQ(returned, 1) << "a fault left the painter: 0x" << std::hex << code;
     EXPECT_EQ(paint.result, 0);
+}
+
+// The fonts the process holds. Wine takes a handle of a table index alone for the object in
+// that slot, whatever its generation: the whole table is counted.
+int LiveFonts()
+{
+    int fonts = 0;
+    for (UINT_PTR index = 1; index < 0x10000; ++index)
+        fonts += GetObjectType(reinterpret_cast<HGDIOBJ>(index)) == OBJ_FONT ? 1 : 0;
+    return fonts;
+}
+
+// A fault inside the field's painter ends that paint: the window procedure returns as from any
+// paint, and the next paint shows the layer again.
+TEST_F(LayerPickerTest, AFaultWhilePaintingEndsOnlyThatPaint)
+{
+    MakeDrawing();
+    HWND field = Field();
+    ASSERT_GT(PixelsOf(field, GetSysColor(COLOR_WINDOWTEXT)), 0);
+    GetPickerHostCalls().activeDb = FaultingActiveDb;
+    PaintThroughItsProcedure(field);
     GetPickerHostCalls().activeDb = [] { return g_db; };
     InvalidateRect(field, nullptr, TRUE);
     EXPECT_GT(PixelsOf(field, GetSysColor(COLOR_WINDOWTEXT)), 0) << "the field paints again";
+}
+
+// A fault in a later read of the drawing, while a paint rebuilds the field's tree, after the
+// first page's records are made: the paint leaves no font behind and the tree as it was, not
+// half built, and the next paint builds it whole.
+TEST_F(LayerPickerTest, AFaultInALaterReadLeavesNoFontAndNoHalfTree)
+{
+    MakeDrawing();
+    const LayerTreeInfo whole = [] {
+        LayerTreeInfo built;
+        BuildLayerPageTree(built);
+        return built;
+    }();
+    ASSERT_EQ(whole.PageCount(), 2);
+    HWND field = Field();
+    LayerTreeInfo* tree = LayerPickerTree(field);
+    ASSERT_NE(tree, nullptr);
+    // A caller's table without names gives a group without layers, which a paint rebuilds.
+    static const LayerInfoBlock noNames = {};
+    ASSERT_EQ(SendMessageA(field, WM_PICKER_RELOAD, 0, reinterpret_cast<LPARAM>(&noNames)), 1);
+    ASSERT_EQ(LayerTreeRowCount(*tree), 2);
+    const int fonts = LiveFonts();
+    HFONT probe = CreateFontA(12, 0, 0, 0, FW_DONTCARE, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ ゴシック");
+    ASSERT_EQ(LiveFonts(), fonts + 1) << "the count sees a font";
+    DeleteObject(probe);
+    ASSERT_EQ(LiveFonts(), fonts);
+
+    // Page 2's layer names are read after page 0's: one of them in memory nobody has.
+    const char*& name = Info(2)->layers.names[9];
+    const char* const kept = name;
+    name = reinterpret_cast<const char*>(g_nowhere);
+    PaintThroughItsProcedure(field);
+    name = kept;
+    EXPECT_EQ(LiveFonts(), fonts) << "the paint's font is left";
+    EXPECT_EQ(tree->PageCount(), 1) << "the tree as it was";
+    EXPECT_EQ(LayerTreeRowCount(*tree), 2) << "the tree as it was";
+
+    InvalidateRect(field, nullptr, TRUE);
+    EXPECT_GT(PixelsOf(field, GetSysColor(COLOR_WINDOWTEXT)), 0) << "the next paint shows the layer";
+    EXPECT_EQ(tree->PageCount(), whole.PageCount());
+    EXPECT_EQ(LayerTreeRowCount(*tree), LayerTreeRowCount(whole)) << "the tree whole";
 }
 
 }  // namespace

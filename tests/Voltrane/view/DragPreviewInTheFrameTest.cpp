@@ -4,12 +4,12 @@
 #include "../commands/WiredDrawingInMainFrame.h"
 
 #include <cstring>
-#include <vector>
 
 #include "DravikDb.h"
 #include "EngineRecords.h"
 #include "HostMessages.h"
 #include "HostRecords.h"
+#include "ScreenPicture.h"
 #include "core/ConfigData.h"
 #include "view/DrawingWindowCreation.h"
 #include "view/DragPreview.h"
@@ -70,43 +70,6 @@ protected:
         EXPECT_EQ(SendMessageA(GetMainFrameWnd(), WM_CAD_DRAW_TEMP, 0, reinterpret_cast<LPARAM>(&param)), 1);
     }
 
-    // The client area of a view as the screen shows it, after a full paint when asked.
-    static std::vector<DWORD> Capture(HWND view, bool paint = false)
-    {
-        if (paint) RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        RECT client;
-        GetClientRect(view, &client);
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = client.right, info.bmiHeader.biHeight = -client.bottom;
-        info.bmiHeader.biPlanes = 1, info.bmiHeader.biBitCount = 32;
-        void* pixels = nullptr;
-        HDC screen = GetDC(view);
-        HDC memory = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-        std::vector<DWORD> copy;
-        if (bitmap != nullptr) {
-            HGDIOBJ old = SelectObject(memory, bitmap);
-            BitBlt(memory, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
-            GdiFlush();
-            const auto* first = static_cast<const DWORD*>(pixels);
-            copy.assign(first, first + static_cast<size_t>(client.right) * client.bottom);
-            SelectObject(memory, old);
-            DeleteObject(bitmap);
-        }
-        DeleteDC(memory);
-        ReleaseDC(view, screen);
-        return copy;
-    }
-    static size_t Differences(const std::vector<DWORD>& a, const std::vector<DWORD>& b)
-    {
-        size_t n = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
-        for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF) ? 1 : 0;
-        return n;
-    }
-
     void* db = nullptr;
     void* mark = nullptr;
     int savedRubberColour = 0;
@@ -117,14 +80,15 @@ protected:
 TEST_F(PreviewInTheFrame, AnEraseWithNothingPendingIsErasedByTheNextStep)
 {
     ASSERT_EQ(GetTransformPreviewCount(), 0);
-    const std::vector<DWORD> before = Capture(window, true);
+    const ScreenPicture before = SettledPicture(window);
     ASSERT_FALSE(before.empty());
     Preview(1);
-    EXPECT_GT(Differences(before, Capture(window)), 50u) << "the selection is drawn";
+    EXPECT_GT(PictureDifferences(before, PictureWhen(window, DiffersFrom(before, 50))), 50u)
+        << "the selection is drawn";
     EXPECT_EQ(GetTransformPreviewCount(), 1);
     Step();
     EXPECT_EQ(GetTransformPreviewCount(), 0);
-    EXPECT_EQ(Differences(before, Capture(window)), 0u) << "no ghost of the selection stays";
+    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u) << "no ghost of the selection stays";
 }
 
 // A message hook that, when the preview looks for a key waiting for the status bar and finds
@@ -153,17 +117,17 @@ TEST_F(PreviewInTheFrame, EveryViewOfTheDrawingDrawsAsManyAsTheFirst)
     }
     ASSERT_NE(other, nullptr);
     ASSERT_EQ(GetViewDb(other), db);
-    std::vector<DWORD> before = Capture(window, true), otherBefore = Capture(other, true);
+    ScreenPicture before = SettledPicture(window), otherBefore = SettledPicture(other);
     ASSERT_FALSE(otherBefore.empty());
 
     Preview(1);
-    EXPECT_GT(Differences(before, Capture(window)), 50u);
-    EXPECT_GT(Differences(otherBefore, Capture(other)), 50u);
+    EXPECT_GT(PictureDifferences(before, PictureWhen(window, DiffersFrom(before, 50))), 50u);
+    EXPECT_GT(PictureDifferences(otherBefore, PictureWhen(other, DiffersFrom(otherBefore, 50))), 50u);
     Step();
-    EXPECT_EQ(Differences(before, Capture(window)), 0u);
-    EXPECT_EQ(Differences(otherBefore, Capture(other)), 0u);
+    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u);
+    EXPECT_EQ(PictureDifferences(otherBefore, PictureWhen(other, SameAs(otherBefore))), 0u);
 
-    before = Capture(window, true), otherBefore = Capture(other, true);
+    before = SettledPicture(window), otherBefore = SettledPicture(other);
     const HWND savedStatusBar = GetStatusBarWnd();
     g_keyWindow = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     g_nextStatusBar = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
@@ -184,8 +148,9 @@ TEST_F(PreviewInTheFrame, EveryViewOfTheDrawingDrawsAsManyAsTheFirst)
     DestroyWindow(g_nextStatusBar);
     EXPECT_EQ(switched, g_nextStatusBar) << "the first pass found the key";
     EXPECT_EQ(GetTransformPreviewCount(), 0);
-    EXPECT_EQ(Differences(before, Capture(window)), 0u);
-    EXPECT_EQ(Differences(otherBefore, Capture(other)), 0u) << "the other view draws none either";
+    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u);
+    EXPECT_EQ(PictureDifferences(otherBefore, PictureWhen(other, SameAs(otherBefore))), 0u)
+        << "the other view draws none either";
 }
 
 }  // namespace

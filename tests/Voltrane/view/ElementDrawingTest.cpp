@@ -5,6 +5,7 @@
 
 #include "DravikDb.h"
 #include "EngineRecords.h"
+#include "ScreenPicture.h"
 #include "core/ConfigData.h"
 #include "core/LocalSettings.h"
 #include "drawing/CadDatabase.h"
@@ -61,26 +62,6 @@ protected:
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     }
-    // The client area's pixels as the screen shows them.
-    std::vector<COLORREF> Capture()
-    {
-        Pump();
-        RECT client;
-        GetClientRect(window, &client);
-        HDC dc = GetDC(window);
-        std::vector<COLORREF> pixels;
-        for (int y = 0; y < client.bottom; y += 1)
-            for (int x = 0; x < client.right; x += 1) pixels.push_back(GetPixel(dc, x, y));
-        ReleaseDC(window, dc);
-        return pixels;
-    }
-    static size_t Differences(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b)
-    {
-        size_t n = 0;
-        for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i] ? 1 : 0;
-        return n + (a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
-    }
-
     int savedEdgeButtons = 1;
     int savedRubberColour = 0;
     CCadDatabase database;
@@ -90,26 +71,27 @@ protected:
 
 TEST_F(DrawnView, ARubberBandShownIsErasedByTheNextStep)
 {
-    const std::vector<COLORREF> before = Capture();
+    const ScreenPicture before = SettledPicture(window);
     LineRecord line = MakeLine(-100, -60, 100, 60);
     ASSERT_EQ(AppendRubberBandElement(&line), 1);
     EXPECT_EQ(CountRubberBandElements(0), 1);
     ASSERT_EQ(UpdateRubberBand(window, 0, 0, 0), 1);
     EXPECT_EQ(CountRubberBandElements(0), 0);
     EXPECT_EQ(CountRubberBandElements(1), 1);
-    const std::vector<COLORREF> shown = Capture();
-    EXPECT_GT(Differences(before, shown), 100u) << "the line is drawn";
+    const ScreenPicture shown = PictureWhen(window, DiffersFrom(before, 100));
+    EXPECT_GT(PictureDifferences(before, shown), 100u) << "the line is drawn";
     ASSERT_EQ(UpdateRubberBand(window, 0, 0, 1), 1);
     EXPECT_EQ(CountRubberBandElements(1), 0);
-    EXPECT_EQ(Differences(before, Capture()), 0u) << "mode 1 erases exactly what mode 0 drew";
+    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u)
+        << "mode 1 erases exactly what mode 0 drew";
     // Nothing shown: a second erase draws nothing.
     ASSERT_EQ(UpdateRubberBand(window, 0, 0, 1), 1);
-    EXPECT_EQ(Differences(before, Capture()), 0u);
+    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u);
 }
 
 TEST_F(DrawnView, MessagesAddAndShowTheRubberBand)
 {
-    const std::vector<COLORREF> before = Capture();
+    const ScreenPicture before = SettledPicture(window);
     LineRecord line = MakeLine(-100, 60, 100, -60);
     CmdParamRecord param;
     std::memset(&param, 0, sizeof param);
@@ -120,31 +102,33 @@ TEST_F(DrawnView, MessagesAddAndShowTheRubberBand)
     param.mode = 1;  // not read: 2384 always shows
     EXPECT_EQ(HandleAddTempElement(&param), 1);
     EXPECT_EQ(HandleDrawTemp(&param), 1);
-    EXPECT_GT(Differences(before, Capture()), 100u);
+    EXPECT_GT(PictureDifferences(before, PictureWhen(window, DiffersFrom(before, 100u))), 100u);
     UpdateRubberBand(window, 0, 0, 1);
-    EXPECT_EQ(Differences(before, Capture()), 0u);
+    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u);
 }
 
 // A paint of part of the view while a band is shown keeps the band whole on the screen, and the
 // next erase then leaves exactly the picture: no half-inverted band stays behind.
 TEST_F(DrawnView, APaintUnderAShownBandKeepsItAndTheEraseStillRestoresThePicture)
 {
-    const std::vector<COLORREF> before = Capture();
+    const ScreenPicture before = SettledPicture(window);
     LineRecord line = MakeLine(-100, -60, 100, 60);
     ASSERT_EQ(AppendRubberBandElement(&line), 1);
     ASSERT_EQ(UpdateRubberBand(window, 0, 0, 0), 1);
-    const std::vector<COLORREF> shown = Capture();
-    ASSERT_GT(Differences(before, shown), 100u);
+    const ScreenPicture shown = PictureWhen(window, DiffersFrom(before, 100));
+    ASSERT_GT(PictureDifferences(before, shown), 100u);
     EXPECT_TRUE(IsRubberBandShownIn(window));
     RECT part = {0, 0, 150, 100};
     RedrawWindow(window, &part, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    EXPECT_EQ(Differences(shown, Capture()), 0u) << "the band is drawn again after the paint";
+    EXPECT_EQ(PictureDifferences(shown, PictureWhen(window, SameAs(shown))), 0u)
+        << "the band is drawn again after the paint";
     ASSERT_EQ(UpdateRubberBand(window, 0, 0, 1), 1);
     EXPECT_FALSE(IsRubberBandShownIn(window));
-    EXPECT_EQ(Differences(before, Capture()), 0u) << "the erase leaves the picture as it was";
+    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u)
+        << "the erase leaves the picture as it was";
     // With nothing shown, a paint draws no band.
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    EXPECT_EQ(Differences(before, Capture()), 0u);
+    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u);
 }
 
 TEST_F(DrawnView, ResetDropsBothSetsWithoutDrawing)
@@ -153,11 +137,11 @@ TEST_F(DrawnView, ResetDropsBothSetsWithoutDrawing)
     AppendRubberBandElement(&line);
     UpdateRubberBand(window, 0, 0, 0);
     AppendRubberBandElement(&line);
-    const std::vector<COLORREF> shown = Capture();
+    const ScreenPicture shown = ReadPicture(window);
     EXPECT_EQ(UpdateRubberBand(nullptr, 0, 0, 2), 1);
     EXPECT_EQ(CountRubberBandElements(0), 0);
     EXPECT_EQ(CountRubberBandElements(1), 0);
-    EXPECT_EQ(Differences(shown, Capture()), 0u);
+    EXPECT_EQ(PictureDifferences(shown, PictureWhen(window, SameAs(shown))), 0u);
     EXPECT_EQ(UpdateRubberBand(nullptr, 0, 0, 1), 0) << "no drawing block";
 }
 
@@ -169,30 +153,31 @@ TEST_F(DrawnView, TwoIdenticalLinesPreviewAsOneAndTheNextStepErasesThePreview)
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    const std::vector<COLORREF> before = Capture();
+    const ScreenPicture before = SettledPicture(window);
 
     void* one = ZUriCreateMark(database.engineDb);
     ZUriSetMark(first, one);
     const double base[3] = {0, 0, 0}, target[3] = {20, 10, 0};
     ASSERT_EQ(DrawTransformPreview(base, target, 0.0, 1.0, 0, one, window), 1);
     EXPECT_EQ(GetTransformPreviewCount(), 1);
-    const std::vector<COLORREF> single = Capture();
-    EXPECT_GT(Differences(before, single), 100u);
+    const ScreenPicture single = PictureWhen(window, DiffersFrom(before, 100));
+    EXPECT_GT(PictureDifferences(before, single), 100u);
     EXPECT_EQ(ErasePendingTransformPreview(), 1);
-    EXPECT_EQ(Differences(before, Capture()), 0u);
+    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u);
 
     void* both = ZUriCreateMark(database.engineDb);
     ZUriSetMark(first, both);
     ZUriSetMark(second, both);
     ASSERT_EQ(DrawTransformPreview(base, target, 0.0, 1.0, 0, both, window), 1);
     EXPECT_EQ(GetTransformPreviewCount(), 2);
-    EXPECT_EQ(Differences(single, Capture()), 0u) << "one copy drawn, not two cancelling ones";
+    EXPECT_EQ(PictureDifferences(single, PictureWhen(window, SameAs(single))), 0u)
+        << "one copy drawn, not two cancelling ones";
     // The next rubber-band step only erases the preview.
     LineRecord band = MakeLine(-100, 60, 100, -60);
     AppendRubberBandElement(&band);
     EXPECT_EQ(UpdateRubberBand(window, 0, 0, 0), 1);
     EXPECT_EQ(GetTransformPreviewCount(), 0);
-    EXPECT_EQ(Differences(before, Capture()), 0u);
+    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u);
     EXPECT_EQ(CountRubberBandElements(0), 1) << "the step did nothing else";
 
     // A plug-in's erase redraws the remembered elements and leaves the preview pending: the
@@ -200,10 +185,10 @@ TEST_F(DrawnView, TwoIdenticalLinesPreviewAsOneAndTheNextStepErasesThePreview)
     ASSERT_EQ(DrawTransformPreview(base, target, 0.0, 1.0, 0, both, window), 1);
     ASSERT_EQ(DrawTransformPreview(base, target, 0.0, 1.0, 1, both, window), 1);
     EXPECT_EQ(GetTransformPreviewCount(), 2);
-    EXPECT_EQ(Differences(before, Capture()), 0u);
+    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u);
     EXPECT_EQ(ErasePendingTransformPreview(), 1);
     EXPECT_EQ(GetTransformPreviewCount(), 0);
-    EXPECT_EQ(Differences(single, Capture()), 0u) << "the same copy drawn once more";
+    EXPECT_EQ(PictureDifferences(single, PictureWhen(window, SameAs(single))), 0u) << "the same copy drawn once more";
     EXPECT_EQ(ErasePendingTransformPreview(), 0);
     ZUriDestroyMark(one);
     ZUriDestroyMark(both);
@@ -217,33 +202,36 @@ TEST_F(DrawnView, APaintUnderAPendingPreviewKeepsItAndTheStepStillRestoresThePic
     void* element = ZUriAppendElement(&line, database.engineDb);
     ASSERT_NE(element, nullptr);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    const std::vector<COLORREF> before = Capture();
+    const ScreenPicture before = SettledPicture(window);
     void* mark = ZUriCreateMark(database.engineDb);
     ZUriSetMark(element, mark);
     const double base[3] = {0, 0, 0}, target[3] = {20, 10, 0};
     ASSERT_EQ(DrawTransformPreview(base, target, 0.0, 1.0, 0, mark, window), 1);
-    const std::vector<COLORREF> shown = Capture();
-    ASSERT_GT(Differences(before, shown), 100u);
+    const ScreenPicture shown = PictureWhen(window, DiffersFrom(before, 100));
+    ASSERT_GT(PictureDifferences(before, shown), 100u);
     EXPECT_TRUE(IsTransformPreviewShownIn(window));
     RECT part = {0, 0, 150, 100};
     RedrawWindow(window, &part, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    EXPECT_EQ(Differences(shown, Capture()), 0u) << "the preview is drawn again after the paint";
+    EXPECT_EQ(PictureDifferences(shown, PictureWhen(window, SameAs(shown))), 0u)
+        << "the preview is drawn again after the paint";
     ASSERT_EQ(UpdateRubberBand(window, 0, 0, 1), 1);
     EXPECT_FALSE(IsTransformPreviewShownIn(window));
-    EXPECT_EQ(Differences(before, Capture()), 0u) << "the step leaves the picture as it was";
+    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u)
+        << "the step leaves the picture as it was";
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    EXPECT_EQ(Differences(before, Capture()), 0u) << "with nothing pending a paint draws no preview";
+    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u)
+        << "with nothing pending a paint draws no preview";
     ZUriDestroyMark(mark);
 }
 
 TEST_F(DrawnView, DrawingTheSameElementTwiceWithXorRestores)
 {
-    const std::vector<COLORREF> before = Capture();
+    const ScreenPicture before = SettledPicture(window);
     LineRecord lines[2] = {MakeLine(-120, 0, 120, 0, 2), MakeLine(0, -80, 0, 80, 3)};
     DrawInView(window, &database, database.engineDb, kDrawRecords, lines, 2, kOwnColours, 1, 0);
-    EXPECT_GT(Differences(before, Capture()), 100u);
+    EXPECT_GT(PictureDifferences(before, PictureWhen(window, DiffersFrom(before, 100u))), 100u);
     DrawInView(window, &database, database.engineDb, kDrawRecords, lines, 2, kOwnColours, 1, 0);
-    EXPECT_EQ(Differences(before, Capture()), 0u);
+    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u);
 }
 
 TEST_F(DrawnView, FlaggedElementsBlinkBetweenBackgroundAndTheirColours)
@@ -252,7 +240,7 @@ TEST_F(DrawnView, FlaggedElementsBlinkBetweenBackgroundAndTheirColours)
     auto* node = static_cast<EngineNode*>(ZUriAppendElement(&line, database.engineDb));
     ASSERT_NE(node, nullptr);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    const std::vector<COLORREF> painted = Capture();
+    const ScreenPicture painted = SettledPicture(window);
     auto* record = static_cast<EngineDbRecord*>(database.engineDb);
 
     record->modified = 0;
@@ -264,16 +252,17 @@ TEST_F(DrawnView, FlaggedElementsBlinkBetweenBackgroundAndTheirColours)
     record->modified = 1;
     EXPECT_EQ(BlinkFlaggedElements(window, 0), 1);
     EXPECT_EQ(record->modified, 0);
-    EXPECT_EQ(Differences(painted, Capture()), 0u);
+    EXPECT_EQ(PictureDifferences(painted, PictureWhen(window, SameAs(painted))), 0u);
 
     node->highlightColour = 300;
     record->modified = 1;
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    const std::vector<COLORREF> flagged = Capture();
+    const ScreenPicture flagged = SettledPicture(window);
     EXPECT_EQ(BlinkFlaggedElements(window, 0), 1);
-    EXPECT_GT(Differences(flagged, Capture()), 50u) << "drawn in the background colour";
+    EXPECT_GT(PictureDifferences(flagged, PictureWhen(window, DiffersFrom(flagged, 50u))), 50u)
+        << "drawn in the background colour";
     EXPECT_EQ(BlinkFlaggedElements(window, 1), 1);
-    EXPECT_EQ(Differences(flagged, Capture()), 0u) << "back as the view paints it";
+    EXPECT_EQ(PictureDifferences(flagged, PictureWhen(window, SameAs(flagged))), 0u) << "back as the view paints it";
     EXPECT_EQ(record->modified, 1);
     node->flags &= ~1u;
 }
