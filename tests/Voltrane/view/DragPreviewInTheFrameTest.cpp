@@ -22,6 +22,7 @@ protected:
     {
         WiredDrawingInMainFrame::SetUp();
         if (HasFatalFailure()) return;
+        ParkPointerAway();
         savedRubberColour = GetConfigDataRuntime().rubberBandColor;
         GetConfigDataRuntime().rubberBandColor = 3;  // one that shows on the background
         db = block->engineDb;
@@ -88,7 +89,7 @@ TEST_F(PreviewInTheFrame, AnEraseWithNothingPendingIsErasedByTheNextStep)
     EXPECT_EQ(GetTransformPreviewCount(), 1);
     Step();
     EXPECT_EQ(GetTransformPreviewCount(), 0);
-    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u) << "no ghost of the selection stays";
+    EXPECT_TRUE(PictureShows(window, before)) << "no ghost of the selection stays";
 }
 
 // A message hook that, when the preview looks for a key waiting for the status bar and finds
@@ -124,8 +125,8 @@ TEST_F(PreviewInTheFrame, EveryViewOfTheDrawingDrawsAsManyAsTheFirst)
     EXPECT_GT(PictureDifferences(before, PictureWhen(window, DiffersFrom(before, 50))), 50u);
     EXPECT_GT(PictureDifferences(otherBefore, PictureWhen(other, DiffersFrom(otherBefore, 50))), 50u);
     Step();
-    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u);
-    EXPECT_EQ(PictureDifferences(otherBefore, PictureWhen(other, SameAs(otherBefore))), 0u);
+    EXPECT_TRUE(PictureShows(window, before));
+    EXPECT_TRUE(PictureShows(other, otherBefore));
 
     before = SettledPicture(window), otherBefore = SettledPicture(other);
     const HWND savedStatusBar = GetStatusBarWnd();
@@ -148,9 +149,8 @@ TEST_F(PreviewInTheFrame, EveryViewOfTheDrawingDrawsAsManyAsTheFirst)
     DestroyWindow(g_nextStatusBar);
     EXPECT_EQ(switched, g_nextStatusBar) << "the first pass found the key";
     EXPECT_EQ(GetTransformPreviewCount(), 0);
-    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u);
-    EXPECT_EQ(PictureDifferences(otherBefore, PictureWhen(other, SameAs(otherBefore))), 0u)
-        << "the other view draws none either";
+    EXPECT_TRUE(PictureShows(window, before));
+    EXPECT_TRUE(PictureShows(other, otherBefore)) << "the other view draws none either";
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ class DrawnView : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ParkPointerAway();
         savedEdgeButtons = GetLocalSettingsLive().setup.bScTestBtn;
         GetLocalSettingsLive().setup.bScTestBtn = 0;
         view.SetDatabase(&database);
@@ -82,11 +83,11 @@ TEST_F(DrawnView, ARubberBandShownIsErasedByTheNextStep)
     EXPECT_GT(PictureDifferences(before, shown), 100u) << "the line is drawn";
     ASSERT_EQ(UpdateRubberBand(window, 0, 0, 1), 1);
     EXPECT_EQ(CountRubberBandElements(1), 0);
-    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u)
+    EXPECT_TRUE(PictureShows(window, before))
         << "mode 1 erases exactly what mode 0 drew";
     // Nothing shown: a second erase draws nothing.
     ASSERT_EQ(UpdateRubberBand(window, 0, 0, 1), 1);
-    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u);
+    EXPECT_TRUE(PictureShows(window, before));
 }
 
 TEST_F(DrawnView, MessagesAddAndShowTheRubberBand)
@@ -104,7 +105,7 @@ TEST_F(DrawnView, MessagesAddAndShowTheRubberBand)
     EXPECT_EQ(HandleDrawTemp(&param), 1);
     EXPECT_GT(PictureDifferences(before, PictureWhen(window, DiffersFrom(before, 100u))), 100u);
     UpdateRubberBand(window, 0, 0, 1);
-    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u);
+    EXPECT_TRUE(PictureShows(window, before));
 }
 
 // A paint of part of the view while a band is shown keeps the band whole on the screen, and the
@@ -120,15 +121,15 @@ TEST_F(DrawnView, APaintUnderAShownBandKeepsItAndTheEraseStillRestoresThePicture
     EXPECT_TRUE(IsRubberBandShownIn(window));
     RECT part = {0, 0, 150, 100};
     RedrawWindow(window, &part, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    EXPECT_EQ(PictureDifferences(shown, PictureWhen(window, SameAs(shown))), 0u)
+    EXPECT_TRUE(PictureShows(window, shown))
         << "the band is drawn again after the paint";
     ASSERT_EQ(UpdateRubberBand(window, 0, 0, 1), 1);
     EXPECT_FALSE(IsRubberBandShownIn(window));
-    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u)
+    EXPECT_TRUE(PictureShows(window, before))
         << "the erase leaves the picture as it was";
     // With nothing shown, a paint draws no band.
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u);
+    EXPECT_TRUE(PictureShows(window, before));
 }
 
 TEST_F(DrawnView, ResetDropsBothSetsWithoutDrawing)
@@ -141,7 +142,7 @@ TEST_F(DrawnView, ResetDropsBothSetsWithoutDrawing)
     EXPECT_EQ(UpdateRubberBand(nullptr, 0, 0, 2), 1);
     EXPECT_EQ(CountRubberBandElements(0), 0);
     EXPECT_EQ(CountRubberBandElements(1), 0);
-    EXPECT_EQ(PictureDifferences(shown, PictureWhen(window, SameAs(shown))), 0u);
+    EXPECT_TRUE(PictureShows(window, shown));
     EXPECT_EQ(UpdateRubberBand(nullptr, 0, 0, 1), 0) << "no drawing block";
 }
 
@@ -163,21 +164,21 @@ TEST_F(DrawnView, TwoIdenticalLinesPreviewAsOneAndTheNextStepErasesThePreview)
     const ScreenPicture single = PictureWhen(window, DiffersFrom(before, 100));
     EXPECT_GT(PictureDifferences(before, single), 100u);
     EXPECT_EQ(ErasePendingTransformPreview(), 1);
-    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u);
+    EXPECT_TRUE(PictureShows(window, before));
 
     void* both = ZUriCreateMark(database.engineDb);
     ZUriSetMark(first, both);
     ZUriSetMark(second, both);
     ASSERT_EQ(DrawTransformPreview(base, target, 0.0, 1.0, 0, both, window), 1);
     EXPECT_EQ(GetTransformPreviewCount(), 2);
-    EXPECT_EQ(PictureDifferences(single, PictureWhen(window, SameAs(single))), 0u)
+    EXPECT_TRUE(PictureShows(window, single))
         << "one copy drawn, not two cancelling ones";
     // The next rubber-band step only erases the preview.
     LineRecord band = MakeLine(-100, 60, 100, -60);
     AppendRubberBandElement(&band);
     EXPECT_EQ(UpdateRubberBand(window, 0, 0, 0), 1);
     EXPECT_EQ(GetTransformPreviewCount(), 0);
-    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u);
+    EXPECT_TRUE(PictureShows(window, before));
     EXPECT_EQ(CountRubberBandElements(0), 1) << "the step did nothing else";
 
     // A plug-in's erase redraws the remembered elements and leaves the preview pending: the
@@ -185,10 +186,10 @@ TEST_F(DrawnView, TwoIdenticalLinesPreviewAsOneAndTheNextStepErasesThePreview)
     ASSERT_EQ(DrawTransformPreview(base, target, 0.0, 1.0, 0, both, window), 1);
     ASSERT_EQ(DrawTransformPreview(base, target, 0.0, 1.0, 1, both, window), 1);
     EXPECT_EQ(GetTransformPreviewCount(), 2);
-    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u);
+    EXPECT_TRUE(PictureShows(window, before));
     EXPECT_EQ(ErasePendingTransformPreview(), 1);
     EXPECT_EQ(GetTransformPreviewCount(), 0);
-    EXPECT_EQ(PictureDifferences(single, PictureWhen(window, SameAs(single))), 0u) << "the same copy drawn once more";
+    EXPECT_TRUE(PictureShows(window, single)) << "the same copy drawn once more";
     EXPECT_EQ(ErasePendingTransformPreview(), 0);
     ZUriDestroyMark(one);
     ZUriDestroyMark(both);
@@ -212,14 +213,14 @@ TEST_F(DrawnView, APaintUnderAPendingPreviewKeepsItAndTheStepStillRestoresThePic
     EXPECT_TRUE(IsTransformPreviewShownIn(window));
     RECT part = {0, 0, 150, 100};
     RedrawWindow(window, &part, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    EXPECT_EQ(PictureDifferences(shown, PictureWhen(window, SameAs(shown))), 0u)
+    EXPECT_TRUE(PictureShows(window, shown))
         << "the preview is drawn again after the paint";
     ASSERT_EQ(UpdateRubberBand(window, 0, 0, 1), 1);
     EXPECT_FALSE(IsTransformPreviewShownIn(window));
-    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u)
+    EXPECT_TRUE(PictureShows(window, before))
         << "the step leaves the picture as it was";
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u)
+    EXPECT_TRUE(PictureShows(window, before))
         << "with nothing pending a paint draws no preview";
     ZUriDestroyMark(mark);
 }
@@ -231,7 +232,7 @@ TEST_F(DrawnView, DrawingTheSameElementTwiceWithXorRestores)
     DrawInView(window, &database, database.engineDb, kDrawRecords, lines, 2, kOwnColours, 1, 0);
     EXPECT_GT(PictureDifferences(before, PictureWhen(window, DiffersFrom(before, 100u))), 100u);
     DrawInView(window, &database, database.engineDb, kDrawRecords, lines, 2, kOwnColours, 1, 0);
-    EXPECT_EQ(PictureDifferences(before, PictureWhen(window, SameAs(before))), 0u);
+    EXPECT_TRUE(PictureShows(window, before));
 }
 
 TEST_F(DrawnView, FlaggedElementsBlinkBetweenBackgroundAndTheirColours)
@@ -252,7 +253,7 @@ TEST_F(DrawnView, FlaggedElementsBlinkBetweenBackgroundAndTheirColours)
     record->modified = 1;
     EXPECT_EQ(BlinkFlaggedElements(window, 0), 1);
     EXPECT_EQ(record->modified, 0);
-    EXPECT_EQ(PictureDifferences(painted, PictureWhen(window, SameAs(painted))), 0u);
+    EXPECT_TRUE(PictureShows(window, painted));
 
     node->highlightColour = 300;
     record->modified = 1;
@@ -262,7 +263,7 @@ TEST_F(DrawnView, FlaggedElementsBlinkBetweenBackgroundAndTheirColours)
     EXPECT_GT(PictureDifferences(flagged, PictureWhen(window, DiffersFrom(flagged, 50u))), 50u)
         << "drawn in the background colour";
     EXPECT_EQ(BlinkFlaggedElements(window, 1), 1);
-    EXPECT_EQ(PictureDifferences(flagged, PictureWhen(window, SameAs(flagged))), 0u) << "back as the view paints it";
+    EXPECT_TRUE(PictureShows(window, flagged)) << "back as the view paints it";
     EXPECT_EQ(record->modified, 1);
     node->flags &= ~1u;
 }
