@@ -1506,8 +1506,8 @@ TEST_F(DrawingViewTest, ElementEraseDeletesTheClickedElement)
 }
 
 // Box selection (1235) inside a plug-in command's wait keeps the elements the box of the two
-// clicked corners takes in, the line's left end and not the circle, as the mark the command takes
-// once a right-click menu pick (1260) ends the selection and answers the command's wait.
+// clicked corners takes in, the circle's top and not the line, as the mark the command takes once
+// a right-click menu pick (1260) ends the selection and answers the command's wait.
 TEST_F(DrawingViewTest, BoxSelectionKeepsWhatTheBoxTakesInForTheWaitingCommand)
 {
     HWND view = OpenDrawing();
@@ -1515,13 +1515,18 @@ TEST_F(DrawingViewTest, BoxSelectionKeepsWhatTheBoxTakesInForTheWaitingCommand)
     ASSERT_TRUE(AddLineAndCircle()) << Caption(frame);
     ViewMapping mapping;
     ASSERT_TRUE(ReadMapping(view, &mapping));
+    PDBINFO block;
+    ASSERT_TRUE(ReadBlock(view, &block));
+    COLORREF selected = 0;
+    ASSERT_TRUE(ReadDrawingColour(program.ProcessId(), block, 2, &selected));
+    ASSERT_NE(selected, kMagenta) << "the selection's colour, 2, would not show on the circle";
     PostMessageA(frame, WM_CAD_RUN_COMMAND, 5988, 0);
     ASSERT_TRUE(WaitForCaption(frame, "TakeMark waiting", 10000)) << Caption(frame);
     PostMessageA(frame, WM_COMMAND, 1235, 0);
     ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
-    // Across the left end of the line from (-100, 0) to (100, 0) and clear of the circle of
-    // radius 50 round the origin, the corners far from every point a snap could take them to.
-    const POINT corners[2] = {mapping.ToClient(-170, 40), mapping.ToClient(-70, -40)};
+    // Across the top of the circle of radius 50 round the origin and clear of the line from
+    // (-100, 0) to (100, 0), the corners far from every point a snap could take them to.
+    const POINT corners[2] = {mapping.ToClient(-75, 100), mapping.ToClient(75, 40)};
     SetForegroundWindow(frame);
     // The pointer settles before each click: the second corner's wait reports moves, and a late
     // report of the move to the corner would answer it in place of the click.
@@ -1531,6 +1536,11 @@ TEST_F(DrawingViewTest, BoxSelectionKeepsWhatTheBoxTakesInForTheWaitingCommand)
         ASSERT_TRUE(ClickWindowAt(view, screen));
         ASSERT_TRUE(WaitUntilResponsive(frame, 10000));
     }
+    // The menu pick is posted, and a posted message goes ahead of input the program has not taken
+    // in yet: the pick waits until the second corner has drawn the circle in the selection's
+    // colour, here at its foot, outside the box.
+    std::string seen;
+    EXPECT_TRUE(WaitForColour(view, mapping.ToClient(0, -50), selected, &seen)) << "circle pixel " << seen;
     EXPECT_EQ(Caption(frame), "TakeMark waiting") << "the selection answers nothing itself";
     PostMessageA(frame, WM_COMMAND, 1260, 0);
     const std::string taken = WaitForCaptionStarting(frame, "TakeMark 0x");
