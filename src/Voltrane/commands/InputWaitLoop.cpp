@@ -60,28 +60,36 @@ int CInputWaitSite::LoupePoint(HostPoint* point)
     point->y = xyz[1];
     return 1;
 }
-HostPoint CInputWaitSite::GridPoint()
+// Each point is written only when it was read: without a drawing view there is none.
+int CInputWaitSite::GridPoint(HostPoint* point)
 {
-    HostPoint point{};
-    GetGridCursorPoint(&point.x, &point.y, nullptr);
-    return point;
+    double x = 0, y = 0;
+    if (!GetGridCursorPoint(&x, &y, nullptr)) return 0;
+    *point = HostPoint{};
+    point->x = x;
+    point->y = y;
+    return 1;
 }
-HostPoint CInputWaitSite::CursorPoint()
+int CInputWaitSite::CursorPoint(HostPoint* point)
 {
-    HostPoint point{};
-    GetCursorWorldPoint(&point.x, &point.y);
-    return point;
+    double x = 0, y = 0;
+    if (!GetCursorWorldPoint(&x, &y)) return 0;
+    *point = HostPoint{};
+    point->x = x;
+    point->y = y;
+    return 1;
 }
-HostPoint CInputWaitSite::ViewGridPoint(int* snapped)
+int CInputWaitSite::ViewGridPoint(HostPoint* point, int* snapped)
 {
+    if (snapped) *snapped = 0;
     double xyz[3] = {};
-    int done = 0;
-    SnapCursorToViewGrid(xyz, &done);
+    if (!GetCursorWorldPoint(&xyz[0], &xyz[1])) return 0;
+    const int done = SnapPointToViewGrid(xyz);
     if (snapped) *snapped = done;
-    HostPoint point{};
-    point.x = xyz[0];
-    point.y = xyz[1];
-    return point;
+    *point = HostPoint{};
+    point->x = xyz[0];
+    point->y = xyz[1];
+    return 1;
 }
 void CInputWaitSite::EraseRubberBand()
 {
@@ -335,15 +343,14 @@ void EraseIfRubberBand(CInputWaitSite& site, uint32_t mask)
 }
 
 // The loupe point, else the grid point when grid snapping is on, else the fallback. False when
-// the loupe gave the event but no point can be read for it (no view to take the grid point
-// from): the event is then no point, and it is ignored.
+// no point can be read for the event (no view to take it from): the event is then no point,
+// and it is ignored.
 bool LoupeOrGrid(CInputWaitSite& site, bool viewGrid, HostPoint* point, int* snappedToGrid = nullptr)
 {
     if (snappedToGrid) *snappedToGrid = 0;
     if (site.IsCursorOverLoupe()) return site.LoupePoint(point) != 0;
-    if (site.IsGridSnapOn()) *point = site.GridPoint();
-    else *point = viewGrid ? site.ViewGridPoint(snappedToGrid) : site.CursorPoint();
-    return true;
+    if (site.IsGridSnapOn()) return site.GridPoint(point) != 0;
+    return (viewGrid ? site.ViewGridPoint(point, snappedToGrid) : site.CursorPoint(point)) != 0;
 }
 
 // The unsnapped point of a click: the loupe point, else the view-grid or the cursor point;
@@ -351,8 +358,7 @@ bool LoupeOrGrid(CInputWaitSite& site, bool viewGrid, HostPoint* point, int* sna
 bool LoupeOrFree(CInputWaitSite& site, bool viewGrid, HostPoint* point)
 {
     if (site.IsCursorOverLoupe()) return site.LoupePoint(point) != 0;
-    *point = viewGrid ? site.ViewGridPoint(nullptr) : site.CursorPoint();
-    return true;
+    return (viewGrid ? site.ViewGridPoint(point, nullptr) : site.CursorPoint(point)) != 0;
 }
 
 void SetPoint(InputWaitRecord* record, const HostPoint& point) { record->point = point; }
@@ -565,24 +571,22 @@ int PointClick(CInputWaitSite& site, InputWaitRecord* record, uint32_t mask)
     return 0;
 }
 
-// A secondary click under the snapped-point mask, by the right-button mode.
+// A secondary click under the snapped-point mask, by the right-button mode: a result code, or 0
+// when the click is ignored (a click without a point too).
 int SecondaryClick(CInputWaitSite& site, InputWaitRecord* record)
 {
     const long mode = site.RightMouseMode();
-    if (mode == 8) {
-        SetPoint(record, site.CursorPoint());
+    if (mode != 8 && mode != 1 && mode != 255) return 0;
+    HostPoint cursor{};
+    if (!site.CursorPoint(&cursor)) return 0;
+    SetPoint(record, cursor);
+    if (mode == 8) return kWaitSnappedPoint;
+    HostPoint found = cursor;
+    if (site.SearchPoint(SnapSearch::EndPoint, cursor, nullptr, &found)) {
+        SetPoint(record, found);
         return kWaitSnappedPoint;
     }
-    if (mode == 1 || mode == 255) {
-        SetPoint(record, site.CursorPoint());
-        HostPoint found = record->point;
-        if (site.SearchPoint(SnapSearch::EndPoint, record->point, nullptr, &found)) {
-            SetPoint(record, found);
-            return kWaitSnappedPoint;
-        }
-        return mode == 255 ? kWaitSnappedPoint : 0;
-    }
-    return 0;
+    return mode == 255 ? kWaitSnappedPoint : 0;
 }
 
 // A mouse move while the rubber band is drawn: false when it is no move to report (the right-
@@ -604,15 +608,16 @@ bool CursorMoved(CInputWaitSite& site, InputWaitRecord* record, POINT& last, boo
 }
 
 // A secondary click: a snapped point by the right-button mode, or the plain point; -1 when the
-// mask takes neither.
+// mask takes neither or the click has no point.
 int SecondaryClickEvent(CInputWaitSite& site, InputWaitRecord* record, uint32_t mask)
 {
     if (Has(mask, kAcceptSnappedPoint)) {
         const int result = SecondaryClick(site, record);
         return result ? result : -1;
     }
-    if (Has(mask, kAcceptSecondaryPoint)) {
-        SetPoint(record, site.CursorPoint());
+    HostPoint cursor{};
+    if (Has(mask, kAcceptSecondaryPoint) && site.CursorPoint(&cursor)) {
+        SetPoint(record, cursor);
         return kWaitSecondaryPoint;
     }
     return -1;
@@ -932,8 +937,9 @@ int InterruptPointClick(CInputWaitSite& site, InputWaitRecord* record, uint32_t 
         ConsumeInputEvent();
         return kWaitElement;
     }
-    if (Has(mask, kAcceptPlainPoint)) {
-        SetPoint(record, site.CursorPoint());
+    HostPoint cursor{};
+    if (Has(mask, kAcceptPlainPoint) && site.CursorPoint(&cursor)) {
+        SetPoint(record, cursor);
         ConsumeInputEvent();
         return kWaitPoint;
     }
@@ -1054,8 +1060,10 @@ int DetectAtCursor()
     ValueScope<int> noBeep(GetLocalSettingsLive().setup.bBeepFind, 0);
     ValueScope<int> allKinds(State().snapFilter, 255);
 
-    // Detection without waiting: no log, no last point, the name always shown.
-    const HostPoint input = site.IsGridSnapOn() ? site.GridPoint() : site.CursorPoint();
+    // Detection without waiting: no log, no last point, the name always shown. Without a
+    // cursor point (no drawing view) there is nothing to detect.
+    HostPoint input{};
+    if (!(site.IsGridSnapOn() ? site.GridPoint(&input) : site.CursorPoint(&input))) return 1;
     SnapRules rules;
     rules.mark = ClickCandidates(site);
     rules.bits = site.SnapModeBits();

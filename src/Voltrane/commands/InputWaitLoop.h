@@ -54,12 +54,15 @@ public:
     virtual void ClearOverLoupe();
     virtual int IsGridSnapOn();
     virtual int IsKeyCursorMode();
-    // The point of the loupe's move or click; 0 when none can be read for it.
+    // The points of the cursor. Each answers 0 when no point can be read (no drawing view to
+    // take it from); the point is then not to be used, and the event is no point.
+    // The loupe's: the point of its move or click.
     virtual int LoupePoint(HostPoint* point);
-    virtual HostPoint GridPoint();
-    virtual HostPoint CursorPoint();
+    // The view's cursor point snapped to the drawn grid.
+    virtual int GridPoint(HostPoint* point);
+    virtual int CursorPoint(HostPoint* point);
     // The cursor snapped to the grid drawn in the view; snapped tells whether it moved there.
-    virtual HostPoint ViewGridPoint(int* snapped);
+    virtual int ViewGridPoint(HostPoint* point, int* snapped);
     virtual void EraseRubberBand();
     virtual void UnlockView();
     // Erases the last-point cursor, stores the point as the last input point and draws it.

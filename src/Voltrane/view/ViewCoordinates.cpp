@@ -443,12 +443,18 @@ int SnapCursorToViewGrid(double* point, int* done)
     if (done) *done = 0;
     if (point == nullptr) return 0;
     if (!GetCursorWorldPoint(&point[0], &point[1])) return 0;
-    if (!IsGridSnapKeyHeld() || !g_viewGrid.active) return 0;
+    const int snapped = SnapPointToViewGrid(point);
+    if (done) *done = snapped;
+    return snapped;
+}
+
+int SnapPointToViewGrid(double* point)
+{
+    if (point == nullptr || !IsGridSnapKeyHeld() || !g_viewGrid.active) return 0;
     if (!IsUsableGridPitch(g_viewGrid.pitchX) || !IsUsableGridPitch(g_viewGrid.pitchY)) return 0;
     double sx = ShiftOf(g_viewGrid.originX, g_viewGrid.pitchX), sy = ShiftOf(g_viewGrid.originY, g_viewGrid.pitchY);
     point[0] = SnapToGrid(point[0], CutPitch(g_viewGrid.pitchX), sx);
     point[1] = SnapToGrid(point[1], CutPitch(g_viewGrid.pitchY), sy);
-    if (done) *done = 1;
     return 1;
 }
 

@@ -76,7 +76,11 @@ int IsGridSnapKeyHeld();
 void SetDrawnGridPitch(double x, double y);
 void GetDrawnGridPitch(double* x, double* y);
 int GetGridCursorPoint(double* x, double* y, double* z);
+// The cursor point into point, snapped to the command grid while its key is held: 1 when it was
+// moved onto the grid (done says the same), else 0, without a cursor point too.
 int SnapCursorToViewGrid(double* point, int* done);
+// Snaps the point (x, y) to the command grid while its key is held; 1 when it moved there.
+int SnapPointToViewGrid(double* point);
 
 // ---- movement ----
 // The scale that fits a paper of W x H world units into the available pixels (W or H of 0:

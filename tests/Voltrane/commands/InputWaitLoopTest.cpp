@@ -17,8 +17,10 @@
 #include "commands/InputWaitLoop.h"
 #include "commands/InterruptCommands.h"
 #include "commands/PluginModules.h"
+#include "core/CadSystem.h"
 #include "core/ParameterPanelHandles.h"
 #include "mainframe/MainAccelerator.h"
+#include "view/ViewTable.h"
 
 namespace {
 
@@ -37,12 +39,19 @@ public:
         *point = loupe;
         return loupeGives;
     }
-    HostPoint GridPoint() override { return grid; }
-    HostPoint CursorPoint() override { return cursor; }
-    HostPoint ViewGridPoint(int* snapped) override
+    // Without points the zero point is answered, so a wait that does not look at the answer
+    // shows it.
+    int GridPoint(HostPoint* point) override { return Give(grid, point); }
+    int CursorPoint(HostPoint* point) override { return Give(cursor, point); }
+    int ViewGridPoint(HostPoint* point, int* snapped) override
     {
         if (snapped) *snapped = viewGridSnapped;
-        return viewGrid;
+        return Give(viewGrid, point);
+    }
+    int Give(const HostPoint& given, HostPoint* point) const
+    {
+        *point = pointsGiven ? given : HostPoint{};
+        return pointsGiven;
     }
     void EraseRubberBand() override { ++erased; }
     void UnlockView() override { ++unlocked; }
@@ -121,6 +130,7 @@ public:
     int NewerInterface() override { return newer; }
 
     int activeView = 1, overLoupe = 0, loupeGives = 1, gridOn = 0, keyCursor = 0, viewGridSnapped = 0;
+    int pointsGiven = 1;  // 0: the grid, cursor and view-grid points cannot be read
     HostPoint loupe = Point(-1, -1), grid = Point(-2, -2), cursor = Point(1, 2), viewGrid = Point(3, 4);
     double scale = 10;
     POINT screen = {100, 100};
@@ -183,6 +193,16 @@ protected:
         test.Send(WM_CAD_CLEAR_EVENT_MASK);
         test.Send(WM_CAD_ADD_EVENT_MASK, 0, static_cast<LPARAM>(mask));
         return test.Send(WM_CAD_WAIT_INPUT, 0, reinterpret_cast<LPARAM>(&record));
+    }
+    // Raises the event and then a cancel, which ends the wait should it ignore the event, and
+    // waits under the mask in the input wait or in the interrupt wait.
+    LRESULT WaitForEventThenCancel(WPARAM step, uint32_t mask, bool interrupt)
+    {
+        test.PostScript(step);
+        test.PostScript(kEventCancel);
+        if (!interrupt) return Wait(mask);
+        GetInputEventRecord().acceptMask = mask;
+        return InterruptWaitInput(test.window, &record);
     }
 
     FakeSite site;
@@ -404,19 +424,78 @@ TEST_F(InputWaitTest, AnEventOfTheLoupeWithoutAPointIsIgnored)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         site.screen.x += 1;  // every move is a new position
-        test.PostScript(c.step);
-        test.PostScript(kEventCancel);
-        LRESULT result = -1;
-        if (c.interrupt) {
-            GetInputEventRecord().acceptMask = c.mask;
-            result = InterruptWaitInput(test.window, &record);
-        } else {
-            result = Wait(c.mask);
-        }
-        EXPECT_EQ(result, 0) << "the event was taken for a point";
+        EXPECT_EQ(WaitForEventThenCancel(c.step, c.mask, c.interrupt), 0) << "the event was taken for a point";
         EXPECT_EQ(site.lastPointSet, 0);
         EXPECT_EQ(site.overLoupe, 1) << "no point was taken";
         HostServiceTestWindow::DrainQueue();
+    }
+}
+
+// An event whose grid, cursor or view-grid point cannot be read (a view without its drawing
+// block gives none) is no point: every branch of both waits that takes such a point ignores it
+// instead of answering the zero point, and the cancel that follows ends the wait.
+TEST_F(InputWaitTest, AnEventWithoutACursorPointIsIgnored)
+{
+    site.pointsGiven = 0;
+    site.pickElement = 77;
+    site.boxMark = 88;
+    site.hits[SnapSearch::EndPoint] = Point(5, 6);
+    const HostPoint untouched = Point(-7, -7);
+    const struct {
+        const char* name;
+        bool interrupt;
+        WPARAM step;
+        uint32_t mask;
+        int gridOn;
+        long rightMouse;
+    } cases[] = {
+        {"plain point", false, kEventPoint, kAcceptPlainPoint, 0, 1},
+        {"plain point, grid snapping on", false, kEventPoint, kAcceptPlainPoint, 1, 1},
+        {"snapped point", false, kEventPoint, kAcceptSnappedPoint, 0, 1},
+        {"snapped point, grid snapping on", false, kEventPoint, kAcceptSnappedPoint, 1, 1},
+        {"element pick", false, kEventPoint, kAcceptElementPick, 0, 1},
+        {"free point", false, kEventPoint, kAcceptFreePoint, 0, 1},
+        {"box select", false, kEventPoint, kAcceptBoxSelect, 0, 1},
+        {"picture change", false, kEventPictureChanged, kAcceptRubberBand, 0, 1},
+        {"picture change, grid snapping on", false, kEventPictureChanged, kAcceptRubberBand, 1, 1},
+        {"cursor move", false, kEventCursorMoved, kAcceptRubberBand, 0, 1},
+        {"secondary click, cursor point mode", false, kEventSecondaryClick, kAcceptSnappedPoint, 0, 8},
+        {"secondary click, end point mode", false, kEventSecondaryClick, kAcceptSnappedPoint, 0, 1},
+        {"secondary click, end point or cursor mode", false, kEventSecondaryClick, kAcceptSnappedPoint, 0, 255},
+        {"secondary click as point", false, kEventSecondaryClick, kAcceptSecondaryPoint, 0, 1},
+        {"interrupt wait: plain point", true, kEventPoint, kAcceptPlainPoint, 0, 1},
+        {"interrupt wait: snapped point", true, kEventPoint, kAcceptSnappedPoint, 0, 1},
+        {"interrupt wait: element pick", true, kEventPoint, kAcceptElementPick, 0, 1},
+        {"interrupt wait: free point", true, kEventPoint, kAcceptFreePoint, 0, 1},
+        {"interrupt wait: picture change", true, kEventPictureChanged, kAcceptRubberBand, 0, 1},
+        {"interrupt wait: cursor move", true, kEventCursorMoved, kAcceptRubberBand, 0, 1},
+        {"interrupt wait: secondary click, cursor point mode", true, kEventSecondaryClick, kAcceptSnappedPoint, 0, 8},
+        {"interrupt wait: secondary click as point", true, kEventSecondaryClick, kAcceptSecondaryPoint, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        site.screen.x += 1;  // every move is a new position
+        site.gridOn = c.gridOn;
+        site.rightMouse = c.rightMouse;
+        site.lastPointSet = 0;
+        record = {};
+        record.point = untouched;
+        EXPECT_EQ(WaitForEventThenCancel(c.step, c.mask, c.interrupt), 0)
+            << "the event was taken for the point " << record.point.x << "," << record.point.y;
+        EXPECT_DOUBLE_EQ(record.point.x, untouched.x);
+        EXPECT_DOUBLE_EQ(record.point.y, untouched.y);
+        EXPECT_EQ(site.lastPointSet, 0);
+        HostServiceTestWindow::DrainQueue();
+    }
+
+    // The hover preview has nothing to detect either, and shows no snap name.
+    site.gridOn = 0;
+    site.snapBits = kSnapEndPoint | kSnapFreePoint;
+    for (int gridOn : {0, 1}) {
+        SCOPED_TRACE(gridOn);
+        site.gridOn = gridOn;
+        EXPECT_EQ(DetectAtCursor(), 1);
+        EXPECT_EQ(site.shownName, -1);
     }
 }
 
@@ -990,6 +1069,54 @@ TEST_F(InputWaitTest, InterruptWaitPutsQuitBack)
     MSG msg = {};
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(msg.wParam, 3u);
+}
+
+// The program's own site and loops with no drawing view open: no event reads a point, so none
+// reaches the command as the zero point; the cancel that follows ends the wait.
+TEST(InputWaitWithoutAView, NoEventReachesTheCommandAsTheZeroPoint)
+{
+    ClearViewTable();
+    ASSERT_EQ(GetActiveView(), nullptr);
+    SetInputWaitSite(nullptr);
+    GetInputEventRecord() = InputEventRecord();
+    ClearOverLoupe();
+    const long savedRightMouse = GetCadSystem().config.RMOUSE;
+    HostServiceTestWindow test;
+    test.script = [](WPARAM step) { RaiseInputEvent(static_cast<int32_t>(step)); };
+    const struct {
+        const char* name;
+        bool interrupt;
+        int32_t event;
+        uint32_t mask;
+        long rightMouse;
+    } cases[] = {
+        {"plain point", false, kEventPoint, kAcceptPlainPoint, 1},
+        {"picture change", false, kEventPictureChanged, kAcceptRubberBand, 1},
+        {"secondary click, cursor point mode", false, kEventSecondaryClick, kAcceptSnappedPoint, 8},
+        {"secondary click as point", false, kEventSecondaryClick, kAcceptSecondaryPoint, 1},
+        {"interrupt wait: plain point", true, kEventPoint, kAcceptPlainPoint, 1},
+        {"interrupt wait: picture change", true, kEventPictureChanged, kAcceptRubberBand, 1},
+        {"interrupt wait: secondary click, cursor point mode", true, kEventSecondaryClick, kAcceptSnappedPoint, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetCadSystem().config.RMOUSE = c.rightMouse;
+        InputWaitRecord record = {};
+        record.point = HostPoint{-7, -7, 0, 0};
+        test.PostScript(static_cast<WPARAM>(c.event));
+        test.PostScript(kEventCancel);
+        test.Send(WM_CAD_CLEAR_EVENT_MASK);
+        test.Send(WM_CAD_ADD_EVENT_MASK, 0, static_cast<LPARAM>(c.mask));
+        const LRESULT result = c.interrupt ? InterruptWaitInput(test.window, &record)
+                                           : test.Send(WM_CAD_WAIT_INPUT, 0, reinterpret_cast<LPARAM>(&record));
+        EXPECT_EQ(result, 0) << "the event reached the command with the point " << record.point.x << ","
+                             << record.point.y;
+        EXPECT_DOUBLE_EQ(record.point.x, -7);
+        EXPECT_DOUBLE_EQ(record.point.y, -7);
+        HostServiceTestWindow::DrainQueue();
+    }
+    GetCadSystem().config.RMOUSE = savedRightMouse;
+    GetInputEventRecord() = InputEventRecord();
 }
 
 // The program's own site with a drawing view and the loupe shown over the screen's cursor: a
