@@ -5,6 +5,7 @@
 #include "HostMessages.h"
 #include "commands/CommandHost.h"
 #include "commands/HostServiceSite.h"
+#include "commands/InputWaitLoop.h"
 #include "core/CadSystem.h"
 #include "core/ConfigData.h"
 #include "core/LocalSettings.h"
@@ -72,16 +73,11 @@ void CElementServiceSite::ShowElementCountAndRepaint(HWND view)
 void CElementServiceSite::EraseRubberBand(HWND view) { UpdateRubberBand(view, 0, 0, 1); }
 int CElementServiceSite::CurrentPage() { return GetCurrentPage(); }
 double CElementServiceSite::InputScaleFactor(HWND view) { return GetViewDrawingToInputFactor(view); }
-HostPoint CElementServiceSite::CursorWorldPoint()
+int CElementServiceSite::CursorWorldPoint(HostPoint* point)
 {
-    // As the input wait takes it: on the grid while grid snapping is on (the loupe has no
-    // point of its own yet).
-    HostPoint point{};
-    if (IsGridOn())
-        GetGridCursorPoint(&point.x, &point.y, nullptr);
-    else
-        GetCursorWorldPoint(&point.x, &point.y);
-    return point;
+    // The searches at the cursor look where a waiting command takes its point: after a click in
+    // the loupe around the loupe's point, not around the view's cursor beneath it.
+    return point != nullptr && InputCursorPoint(GetInputWaitSite(), point) ? 1 : 0;
 }
 void CElementServiceSite::FocusView(HWND view)
 {

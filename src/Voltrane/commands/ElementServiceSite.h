@@ -57,8 +57,10 @@ public:
     virtual int CurrentPage();
     virtual double InputScaleFactor(HWND view);
 
-    // The cursor in drawing units (grid or loupe as the input wait would take it).
-    virtual HostPoint CursorWorldPoint();
+    // The cursor in drawing units as the input waits take it (the loupe's point after input
+    // from the loupe, else the grid point while grid snapping is on, else the view's cursor
+    // point). 0 when no point can be read (no drawing view): the point is then not to be used.
+    virtual int CursorWorldPoint(HostPoint* point);
     virtual void FocusView(HWND view);
 
     // Drawings by file name.

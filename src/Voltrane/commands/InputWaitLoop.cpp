@@ -736,6 +736,14 @@ bool ReturnsScaledPoint(int result)
 
 CInputWaitSite& GetInputWaitSite() { return *g_site; }
 
+bool InputCursorPoint(CInputWaitSite& site, HostPoint* point)
+{
+    HostPoint read{};
+    if (point == nullptr || !LoupeOrGrid(site, false, &read)) return false;
+    *point = read;
+    return true;
+}
+
 void SetInputWaitSite(CInputWaitSite* site) { g_site = site ? site : &g_defaultSite; }
 
 int SnapKindFilter(const InputWaitRecord& record, int newerInterface)

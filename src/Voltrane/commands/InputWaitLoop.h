@@ -129,6 +129,11 @@ public:
 CInputWaitSite& GetInputWaitSite();
 void SetInputWaitSite(CInputWaitSite* site);
 
+// The cursor point of the input being read, as the waits take it: the loupe's point while that
+// input came from the loupe, else the grid point while grid snapping is on, else the view's
+// cursor point. False when no point can be read for it; *point is then left alone.
+bool InputCursorPoint(CInputWaitSite& site, HostPoint* point);
+
 // The snap kinds a wait allows: byte 7 of the record for a newer-interface library (0 means
 // all), 255 for an older one.
 int SnapKindFilter(const InputWaitRecord& record, int newerInterface);

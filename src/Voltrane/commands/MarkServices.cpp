@@ -169,7 +169,12 @@ int SearchAtCursor(void** mark, bool extended)
         if (mark) *mark = nullptr;
         return 0;
     }
-    const HostPoint at = Site().CursorWorldPoint();
+    // No cursor point, no search: never a box around the origin.
+    HostPoint at{};
+    if (!Site().CursorWorldPoint(&at)) {
+        if (mark) *mark = nullptr;
+        return 0;
+    }
     const SearchBox box = BoxAround(at.x, at.y);
     if (extended) Site().FocusView(view);
     ZUriDbSetSerch(&State().search);
@@ -185,8 +190,8 @@ void* SearchAllKindsAtCursor()
 {
     HWND view = Site().ActiveView();
     void* db = Site().ViewDatabase(view);
-    if (view == nullptr || db == nullptr) return nullptr;
-    const HostPoint at = Site().CursorWorldPoint();
+    HostPoint at{};
+    if (view == nullptr || db == nullptr || !Site().CursorWorldPoint(&at)) return nullptr;
     const SearchBox box = BoxAround(at.x, at.y);
     SearchBlock saved{};
     ZUriDbGetSerch(&saved);

@@ -39,9 +39,13 @@ double GetPickApertureInDrawingUnits();
 void SetPickFilterFlags(int flags);
 
 void* FindFrameElement(const SearchBox* condition);
+// The searches in the pick box around the cursor point as the input waits take it (the loupe's
+// point after input from the loupe). 1 with the mark of what they found; 0 with a null mark
+// when nothing was found, and without a view or a cursor point.
 int SetSearchBoxAtCursor(void** mark);
 // The box search at the cursor with a search block of every kind and layer (the click's snap
-// candidates); the engine's own block is put back. A mark, or null without a view or a find.
+// candidates); the engine's own block is put back. A mark, or null without a view, a cursor
+// point or a find.
 void* SearchAllKindsAtCursor();
 int FindFrameElementsAtCursor(void** mark);
 // groupMode nonzero: group members are candidates (the accepted-event mask's group bit).

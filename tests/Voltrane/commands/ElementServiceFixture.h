@@ -45,6 +45,7 @@ public:
     int repaints = 0;
     std::vector<std::string> logs;
     HostPoint cursor{};
+    int cursorGiven = 1;  // 0: no cursor point can be read (the point answered is the zero point)
     double scale = 1.0;
     int currentPage = 0;
     std::map<HWND, double> inputFactors;
@@ -91,7 +92,11 @@ public:
         auto it = inputFactors.find(view);
         return it != inputFactors.end() ? it->second : 1.0;
     }
-    HostPoint CursorWorldPoint() override { return cursor; }
+    int CursorWorldPoint(HostPoint* point) override
+    {
+        *point = cursorGiven ? cursor : HostPoint{};
+        return cursorGiven;
+    }
     void FocusView(HWND) override {}
     std::vector<std::string> opened;
     int openAnswer = 2;

@@ -5,6 +5,7 @@
 
 #include "../../Engine/EngineFixture.h"
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "commands/InputEvent.h"
 #include "commands/InputWaitLoop.h"
 #include "commands/InterruptCommands.h"
+#include "commands/MarkServices.h"
+#include "commands/ElementServiceSite.h"
 #include "commands/PluginModules.h"
 #include "core/CadSystem.h"
 #include "core/ParameterPanelHandles.h"
@@ -1188,6 +1191,40 @@ TEST_F(LoupeClickWait, AClickInTheLoupeGivesTheGridPointWhileTheGridSnapsElseThe
         EXPECT_DOUBLE_EQ(record.point.y, c.gridOn ? gridY : loupeY);
         EXPECT_EQ(IsCursorOverLoupe(), 0) << "the click's point was taken";
     }
+}
+
+// A box pick by a click in the loupe selects what lies around the loupe's point, through the
+// program's own mark services: a point there is picked, a point under the view's cursor is not.
+TEST_F(LoupeClickWait, ABoxPickByAClickInTheLoupeSelectsAroundTheLoupePoint)
+{
+    SetElementServiceSite(nullptr);
+    SetGridOn(0);
+    // Where a click at the loupe's client point (10, 10) lands in the drawing.
+    MoveInLoupe(10, 10);
+    double loupeX = 0, loupeY = 0;
+    GetLoupePoint(&loupeX, &loupeY);
+    ClearOverLoupe();
+    ConsumeInputEvent();
+    const double aperture = GetPickApertureInDrawingUnits();
+    ASSERT_GT(std::hypot(loupeX - 120, loupeY + 40), 2 * aperture) << "the two boxes must not meet";
+
+    const ElementRecord atLoupe = MakePoint(loupeX, loupeY), atCursor = MakePoint(120, -40);
+    void* loupeElement = ZUriAppendElement(&atLoupe, block->engineDb);
+    ASSERT_NE(loupeElement, nullptr);
+    ASSERT_NE(ZUriAppendElement(&atCursor, block->engineDb), nullptr);
+
+    HostServiceTestWindow test;
+    test.script = [&](WPARAM) { SendMessageA(loupe, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10)); };
+    InputWaitRecord record = {};
+    test.PostScript(0);
+    ASSERT_EQ(Wait(test, kAcceptBoxSelect, &record), 0x20000);
+    void* mark = reinterpret_cast<void*>(record.result);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(ZUriGetMarkNum(mark), 1);
+    EXPECT_EQ(CadGetNextMark(mark, nullptr), loupeElement) << "the box was not around the loupe's point";
+    EXPECT_DOUBLE_EQ(record.point.x, loupeX);
+    EXPECT_DOUBLE_EQ(record.point.y, loupeY);
+    ZUriDestroyMark(mark);
 }
 
 // With no drawing view a move in the loupe has no grid point to give: a waiting command gets no

@@ -167,6 +167,28 @@ TEST_F(MarkTest, SearchBoxAtTheCursorKeepsAMarkOnlyWhenSomethingIsThere)
     EXPECT_EQ(mark, nullptr);
 }
 
+// Without a cursor point (no drawing view to read it from) the searches at the cursor search
+// nowhere: never in a box around the origin, where three points lie.
+TEST_F(MarkTest, WithoutACursorPointTheSearchesAtTheCursorFindNothing)
+{
+    ThreeUnderTheCursor();
+    site.cursorGiven = 0;
+    void* mark = reinterpret_cast<void*>(1);
+    EXPECT_EQ(SetSearchBoxAtCursor(&mark), 0);
+    EXPECT_EQ(mark, nullptr);
+    mark = reinterpret_cast<void*>(1);
+    EXPECT_EQ(FindFrameElementsAtCursor(&mark), 0);
+    EXPECT_EQ(mark, nullptr);
+    EXPECT_EQ(SearchAllKindsAtCursor(), nullptr);
+
+    // With the point there, the same searches find the three.
+    site.cursorGiven = 1;
+    void* found = SearchAllKindsAtCursor();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(ZUriGetMarkNum(found), 3);
+    ZUriDestroyMark(found);
+}
+
 }  // namespace
 
 namespace {
