@@ -19,16 +19,17 @@ build_all() {
 
 # The program is a Windows program and reads the files named on its command line by their Windows
 # paths: a Unix path names no file there, and one that starts with "/" reads as a start option.
-# Prints each argument on a line of its own, an existing file by its absolute Windows path on the
-# drive "Z:", which a wine prefix maps to the root of the Unix file system.
+# Prints each argument followed by a NUL byte (read them with mapfile -d ''), an existing file by
+# its absolute Windows path on the drive "Z:", which a wine prefix maps to the root of the Unix file
+# system. A file name may begin with "-" or hold a newline: each argument still arrives whole and
+# in its place.
 windows_arguments() {
   local argument path
   for argument in "$@"; do
-    if [ -e "$argument" ]; then
-      path=$(realpath "$argument")
-      printf 'Z:%s\n' "${path//\//\\}"
+    if [ -e "$argument" ] && path=$(realpath -- "$argument"); then
+      printf 'Z:%s\0' "${path//\//\\}"
     else
-      printf '%s\n' "$argument"
+      printf '%s\0' "$argument"
     fi
   done
 }

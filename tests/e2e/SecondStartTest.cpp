@@ -109,15 +109,58 @@ private:
     std::string m_path;
 };
 
-// What the launcher (scripts/run) hands the program for one of its arguments; empty when the
-// launcher's library could not say.
-std::string LauncherArgument(const std::string& argument)
+// A fresh folder under /tmp for files with the names a user may give them; removed with what it
+// holds at the end of the test. Made by mktemp: tests of other builds on the machine may run at
+// the same time, with process ids of their own wine servers.
+class UnixFolder {
+public:
+    UnixFolder()
+    {
+        const ToolResult made = RunTool("mktemp -d /tmp/vt-launcher.XXXXXX");
+        if (made.exitCode != 0 || made.output.empty() || made.output.back() != '\n') return;
+        m_path = made.output.substr(0, made.output.size() - 1);
+    }
+    ~UnixFolder()
+    {
+        if (Made()) RunTool("rm -rf -- '" + m_path + "'");
+    }
+    bool Made() const { return m_path.rfind("/tmp/vt-launcher.", 0) == 0 && m_path.find('\'') == std::string::npos; }
+    const std::string& Path() const { return m_path; }
+    // Writes a file of the folder; false when it could not.
+    bool Write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream file(m_path + "/" + name, std::ios::binary);
+        file << bytes;
+        return static_cast<bool>(file);
+    }
+    // The Windows path of one of its files, on the drive that maps the Unix root.
+    std::string WindowsPath(const std::string& name) const
+    {
+        std::string path = "Z:" + m_path + "/" + name;
+        for (char& c : path)
+            if (c == '/') c = '\\';
+        return path;
+    }
+
+private:
+    std::string m_path;
+};
+
+// What the launcher (scripts/run) hands the program for its arguments, given in the folder named
+// (the launcher's current folder), as it reads them: one NUL-ended item each. Empty when the
+// launcher's library could not say. The arguments hold no single quote.
+std::vector<std::string> LauncherArguments(const std::string& folder, const std::vector<std::string>& arguments)
 {
-    const ToolResult result =
-        RunTool("bash -c '. \"$0\" && windows_arguments \"$1\"' '" VT_SCRIPTS_DIR "/lib.sh' '" + argument + "'");
-    if (result.exitCode != 0) return std::string();
-    std::string handed = result.output;
-    while (!handed.empty() && (handed.back() == '\n' || handed.back() == '\r')) handed.pop_back();
+    std::string command = "cd '" + folder + "' && bash -c '. \"$0\" && windows_arguments \"$@\"' '" VT_SCRIPTS_DIR "/lib.sh'";
+    for (const std::string& argument : arguments) command += " '" + argument + "'";
+    const ToolResult result = RunTool(command);
+    std::vector<std::string> handed;
+    if (result.exitCode != 0) return handed;
+    size_t start = 0;
+    for (size_t end; (end = result.output.find('\0', start)) != std::string::npos; start = end + 1)
+        handed.push_back(result.output.substr(start, end - start));
+    // Anything after the last NUL is no argument: a message of the tool, say.
+    if (start != result.output.size()) handed.push_back("(not NUL-ended) " + result.output.substr(start));
     return handed;
 }
 
@@ -223,7 +266,9 @@ TEST(CommandLineStart, APdfNamedToTheLauncherIsReportedAtTheStartAndWhenHandedOv
     SingleInstanceSetting setting;
     ASSERT_TRUE(setting.Ready());
     UnixFile pdf("scan.pdf", "%PDF-1.4\n%%EOF\n");
-    const std::string handed = LauncherArgument(pdf.Path());
+    const std::vector<std::string> arguments = LauncherArguments("/tmp", {pdf.Path()});
+    ASSERT_EQ(arguments.size(), 1u);
+    const std::string& handed = arguments[0];
     ASSERT_NE(GetFileAttributesA(handed.c_str()), INVALID_FILE_ATTRIBUTES) << pdf.Path() << " became \"" << handed << "\"";
     const std::string commandLine = "\"" + handed + "\"";
 
@@ -247,4 +292,21 @@ TEST(CommandLineStart, APdfNamedToTheLauncherIsReportedAtTheStartAndWhenHandedOv
     PostMessageA(frame, WM_CLOSE, 0, 0);
     ASSERT_TRUE(first.WaitForExit(30000, &exitCode));
     EXPECT_EQ(exitCode, 1u);
+}
+
+// Each name given to the launcher reaches the program whole and in its place: a file name that
+// begins with "-" (no option of the tool that finds the file's full path) and one that holds a
+// newline (no two arguments), beside a plain name and an argument that names no file.
+TEST(CommandLineStart, TheLauncherHandsOverEveryNameWholeAndInOrder)
+{
+    UnixFolder folder;
+    ASSERT_TRUE(folder.Made());
+    const std::vector<std::string> names = {"-x.pdf", "two\nlines.pdf", "plain.pdf"};
+    for (const std::string& name : names) ASSERT_TRUE(folder.Write(name, "%PDF-1.4\n%%EOF\n")) << name;
+
+    const std::vector<std::string> handed =
+        LauncherArguments(folder.Path(), {names[0], "/NUM", names[1], names[2]});
+    const std::vector<std::string> expected = {folder.WindowsPath(names[0]), "/NUM", folder.WindowsPath(names[1]),
+                                               folder.WindowsPath(names[2])};
+    EXPECT_EQ(handed, expected);
 }

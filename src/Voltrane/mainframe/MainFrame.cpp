@@ -500,6 +500,13 @@ LRESULT CMainFrame::OnMdiGetActive(UINT, WPARAM, LPARAM, BOOL&)
 
 LRESULT CMainFrame::OnClose(UINT, WPARAM wParam, LPARAM lParam, BOOL& bHandled)
 {
+    if (wParam == kCloseRetryMark) {
+        // A close that came ahead of this retry took the waiting close on (and may have been
+        // refused since): the retry is no close of its own, and asks nothing again.
+        if (!m_closeRetryPosted || static_cast<unsigned>(lParam) != m_closeRetryNumber) return 0;
+        wParam = m_awaitingCloseParams.wParam;
+        lParam = m_awaitingCloseParams.lParam;
+    }
     GetCadSystem().setup.iCmdPanelCurrPage[0] = m_cmdPanel1.CommandPanel().GetPanelType();
     GetCadSystem().setup.iCmdPanelCurrPage[1] = m_cmdPanel2.CommandPanel().GetPanelType();
     // A close that waited for a running command saved the layout when it was first asked for.
@@ -725,7 +732,8 @@ void CMainFrame::PursueAwaitedClose()
         return;
     }
     if (m_closeRetryPosted) return;
-    m_closeRetryPosted = PostMessage(WM_CLOSE, m_awaitingCloseParams.wParam, m_awaitingCloseParams.lParam) != FALSE;
+    ++m_closeRetryNumber;
+    m_closeRetryPosted = PostMessage(WM_CLOSE, kCloseRetryMark, static_cast<LPARAM>(m_closeRetryNumber)) != FALSE;
     if (m_closeRetryPosted) KillTimer(m_hWnd, kCloseRetryTimerId);
 }
 

@@ -109,6 +109,10 @@ public:
     // again to end: a command may take a cancel as a step back and wait for input again.
     static constexpr UINT_PTR kCloseRetryTimerId = 2;
     static constexpr UINT kCloseRetryPeriod = 200;  // milliseconds
+    // The word parameter of the WM_CLOSE that goes on with a close once its command has ended;
+    // the long parameter numbers the retry. The close itself then runs with the parameters it
+    // was first asked with.
+    static constexpr WPARAM kCloseRetryMark = 0x52657472;
 
     // Asks every drawing window to close; 1 when all closed, 0 when one refused.
     int CloseAllDrawingWindows();
@@ -213,10 +217,12 @@ private:
     int m_toolbarShown = 1;
     bool m_closingCommand = false;  // the [DESTROY] command of the start options runs
     // A close asked for while a plug-in command ran waits for the command's end (its end notice,
-    // WM_CAD_CMD_NOTIFY, or the close timer's next tick), which posts WM_CLOSE again with the
-    // parameters kept here.
+    // WM_CAD_CMD_NOTIFY, or the close timer's next tick), which posts the marked retry of
+    // WM_CLOSE; the retry goes on with the parameters kept here. Only the retry posted last, and
+    // only while no other close has come first, counts: one that comes later is stale.
     bool m_closeAwaitsCommand = false;
     bool m_closeRetryPosted = false;
+    unsigned m_closeRetryNumber = 0;
     struct {
         WPARAM wParam;
         LPARAM lParam;

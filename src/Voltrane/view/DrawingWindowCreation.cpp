@@ -106,15 +106,19 @@ HWND MakeEmptyDrawingWindow(HWND mainWindow)
         WriteSystemLogText(0, "Error", "これ以上ウィンドウを開けません");
         return nullptr;
     }
+    PDBINFO* block = GetViewBlock(view);
+    if (block == nullptr || block->engineDb == nullptr) {
+        // A window whose drawing the engine could not make shows nothing and holds nothing a
+        // plug-in could fill: it goes again, out of the view table as well.
+        DiscardNewDrawingWindow(view);
+        return nullptr;
+    }
     // The new view, whichever view is the active one: a captured view keeps the activation.
     FitViewToPaperOf(view);
-    PDBINFO* block = GetViewBlock(view);
-    if (block != nullptr && block->engineDb != nullptr) {
-        DbInfoRecord& info = ScratchInfo();
-        std::memset(&info, 0, sizeof info);
-        ZUriGetDBInfo(&info, block->engineDb);
-        if (info.originMode != 0) block->mode1 = block->mode2 = block->mode0;
-    }
+    DbInfoRecord& info = ScratchInfo();
+    std::memset(&info, 0, sizeof info);
+    ZUriGetDBInfo(&info, block->engineDb);
+    if (info.originMode != 0) block->mode1 = block->mode2 = block->mode0;
     return view;
 }
 
@@ -135,8 +139,7 @@ void DiscardNewDrawingWindow(HWND view)
 
 int OpenEmptyDrawingWindow(HWND mainWindow)
 {
-    MakeEmptyDrawingWindow(mainWindow);
-    return 1;
+    return MakeEmptyDrawingWindow(mainWindow) != nullptr ? 1 : 0;
 }
 
 namespace {

@@ -13,13 +13,14 @@ int IsCreatingDrawingWindow();
 // could not be made. noTitle 1 leaves the frame's caption alone; the window takes rectB, else
 // rectA, else the MDI client's client area.
 HWND CreateRovOdidov(HWND window, int noTitle, const RECT* rectA, const RECT* rectB);
-// An empty drawing window fitted to its paper: its view window, or null when none was made
-// (the failure is logged).
+// An empty drawing window fitted to its paper: its view window, or null when none was made (a
+// full view table is logged) or when its view came out without a drawing (that window is
+// discarded again).
 HWND MakeEmptyDrawingWindow(HWND mainWindow);
 // Takes a window that CreateRovOdidov made back before it was used: out of the view table and
 // destroyed, with no save question and no running command ended.
 void DiscardNewDrawingWindow(HWND view);
-// Message 2424: an empty drawing window fitted to its paper; 1, made or not.
+// Message 2424: an empty drawing window fitted to its paper; 1 when made, else 0.
 int OpenEmptyDrawingWindow(HWND mainWindow);
 // Command 4025: a further view of the active drawing beside the active one; 1 when made.
 int OpenFurtherDrawingView(HWND mainWindow);

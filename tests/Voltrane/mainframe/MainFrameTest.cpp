@@ -11,9 +11,12 @@
 #include "core/CadSystem.h"
 #include "core/LocalSettings.h"
 #include "core/ProgramPaths.h"
+#include "core/ReplacingWrite.h"
 #include "core/SystemLog.h"
+#include "core/WholeFileRead.h"
 #include "mainframe/FrameServices.h"
 #include "mainframe/MainFrame.h"
+#include "mainframe/docking/LayoutPersistence.h"
 #include "view/LayoutOverview.h"
 
 namespace {
@@ -46,6 +49,7 @@ public:
 std::vector<Received> g_services;
 HWND g_activeView = nullptr;
 LONG g_refuseClose = 0;
+int g_closeQuestions = 0;  // the frame's requests to the drawing windows to close (WM_CLOSE 100)
 const char* g_optionText = "";
 
 int RecordService(HWND, WPARAM wParam, LPARAM lParam)
@@ -67,6 +71,7 @@ int ReadConfig(const char* section, const char* key, char* out, int size)
 LRESULT CALLBACK DrawingWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_CLOSE && wParam == 100 && lParam != 0) {
+        ++g_closeQuestions;
         if (g_refuseClose) {
             *reinterpret_cast<LONG*>(lParam) = 1;
             return 0;
@@ -98,6 +103,7 @@ protected:
         g_services.clear();
         g_activeView = nullptr;
         g_refuseClose = 0;
+        g_closeQuestions = 0;
         g_optionText = "";
         g_pluginCommandRunning = 0;
         FrameServices& services = GetFrameServices();
@@ -316,6 +322,84 @@ TEST_F(MainFrameUnit, WhileACloseWaitsTheFramesTimerAsksTheCommandAgainToEnd)
     SendMessageA(frame, WM_TIMER, CMainFrame::kCloseRetryTimerId, 0);
     EXPECT_FALSE(CloseQueued(frame)) << "a second close was posted";
     DispatchMessageA(&retried);
+    EXPECT_FALSE(IsWindow(frame));
+}
+
+namespace {
+
+// The per-user "configMain.xml", which the frame writes at a close while bWindowSz is on (on for
+// the test); the file found there before is put back afterwards.
+class LayoutFileWatch {
+public:
+    LayoutFileWatch() : m_path(sstate::GetConfigMainPath(true))
+    {
+        m_existed = ReadWholeFile(m_path.c_str(), &m_saved) == 0;
+        m_savedSetting = GetLocalSettingsLive().setup.bWindowSz;
+        GetLocalSettingsLive().setup.bWindowSz = 1;
+    }
+    ~LayoutFileWatch()
+    {
+        GetLocalSettingsLive().setup.bWindowSz = m_savedSetting;
+        if (m_existed) WriteFileReplacing(m_path.c_str(), m_saved);
+        else DeleteFileA(m_path.c_str());
+    }
+    // Leaves a mark in the file that a write of the layout replaces; true when it could.
+    bool Mark() const { return WriteFileReplacing(m_path.c_str(), kMark) == 0; }
+    // Whether the layout was written since the mark.
+    bool WrittenSinceMark() const
+    {
+        std::string bytes;
+        return ReadWholeFile(m_path.c_str(), &bytes) != 0 || bytes != kMark;
+    }
+
+private:
+    static constexpr const char* kMark = "not written since";
+    std::string m_path;
+    std::string m_saved;
+    bool m_existed = false;
+    int m_savedSetting = 0;
+};
+
+}  // namespace
+
+// A close that comes ahead of the retry a waiting close posted takes the close on itself: when a
+// drawing window refuses it, the retry that comes afterwards is stale and no close of its own.
+// The layout is written once, at the first close, and the drawing is asked once.
+TEST_F(MainFrameUnit, ARetryThatAnotherCloseWentAheadOfAsksNothingAgain)
+{
+    HWND frame = m_frame.m_hWnd;
+    ShowWindow(frame, SW_SHOWNORMAL);
+    ASSERT_NE(CreateDrawingWindow(GetMdiClientWnd()), nullptr);
+    g_refuseClose = 1;
+    LayoutFileWatch layout;
+    ASSERT_TRUE(layout.Mark());
+
+    CloseDuringAPluginCommand();
+    ASSERT_TRUE(layout.WrittenSinceMark()) << "the close did not write the layout";
+    ASSERT_TRUE(layout.Mark());
+    EXPECT_EQ(g_closeQuestions, 0) << "the drawing was asked while the command ran";
+
+    // The command ends: the retry is posted, and the user closes again before it arrives.
+    g_pluginCommandRunning = 0;
+    SendMessageA(frame, WM_CAD_CMD_NOTIFY, 6000, 0);
+    ASSERT_TRUE(CloseQueued(frame)) << "no retry was posted";
+    SendMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(g_closeQuestions, 1);
+    ASSERT_TRUE(IsWindow(frame)) << "the drawing refused the close";
+    EXPECT_EQ(GetFrameFlags().frameClosing, 0);
+
+    // The retry arrives.
+    MSG msg;
+    while (PeekMessageA(&msg, frame, WM_CLOSE, WM_CLOSE, PM_REMOVE)) DispatchMessageA(&msg);
+    EXPECT_EQ(g_closeQuestions, 1) << "the drawing was asked a second time";
+    EXPECT_FALSE(layout.WrittenSinceMark()) << "the layout was written a second time";
+    ASSERT_TRUE(IsWindow(frame));
+
+    // The next close of the user's own is a fresh one.
+    g_refuseClose = 0;
+    SendMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(g_closeQuestions, 2);
+    EXPECT_TRUE(layout.WrittenSinceMark());
     EXPECT_FALSE(IsWindow(frame));
 }
 

@@ -1,6 +1,6 @@
 // Drawing windows made for a purpose and given up when their view came out without a drawing to
-// show: the further views of the active drawing and a new drawing from the new-drawing record,
-// on a real main frame with a drawing window.
+// show: the further views of the active drawing, a new drawing from the new-drawing record and a
+// plug-in's empty window (2424, 2539), on a real main frame with a drawing window.
 #include "../commands/WiredDrawingInMainFrame.h"
 
 #include <cstring>
@@ -8,6 +8,7 @@
 
 #include "DravikDb.h"
 #include "EngineRecords.h"
+#include "HostMessages.h"
 #include "drawing/NewDrawingDialog.h"
 #include "view/DrawingWindowCreation.h"
 
@@ -80,6 +81,14 @@ TEST_F(WiredDrawingInMainFrame, AWindowGivenUpLeavesNothingInTheViewTable)
          [&] { return CreateDrawingFromRecord(main, record) != nullptr; }},
         {"new drawing, no database", BrokenNewViews::kNoDatabase,
          [&] { return CreateDrawingFromRecord(main, record) != nullptr; }},
+        // A plug-in's empty window (2424) and its database (2539): answered 0, nothing kept.
+        {"2424, no block", BrokenNewViews::kNoBlock, [&] { return SendMessageA(main, WM_CADDB_NEW_WINDOW, 0, 0) != 0; }},
+        {"2424, no database", BrokenNewViews::kNoDatabase,
+         [&] { return SendMessageA(main, WM_CADDB_NEW_WINDOW, 0, 0) != 0; }},
+        {"2539, no block", BrokenNewViews::kNoBlock,
+         [&] { return SendMessageA(main, WM_CADDB_NEW_WINDOW_DB, 0, 0) != 0; }},
+        {"2539, no database", BrokenNewViews::kNoDatabase,
+         [&] { return SendMessageA(main, WM_CADDB_NEW_WINDOW_DB, 0, 0) != 0; }},
     };
     const int windows = DrawingWindowCount();
     for (const auto& c : cases) {
@@ -98,8 +107,10 @@ TEST_F(WiredDrawingInMainFrame, AWindowGivenUpLeavesNothingInTheViewTable)
     // Unbroken, the same makes give windows that the table holds.
     EXPECT_TRUE(OpenFurtherDrawingView(main));
     EXPECT_NE(CreateDrawingFromRecord(main, record), nullptr);
-    EXPECT_EQ(CountTableViews(), 3);
-    EXPECT_EQ(DrawingWindowCount(), windows + 2);
+    EXPECT_EQ(SendMessageA(main, WM_CADDB_NEW_WINDOW, 0, 0), 1);
+    EXPECT_NE(SendMessageA(main, WM_CADDB_NEW_WINDOW_DB, 0, 0), 0);
+    EXPECT_EQ(CountTableViews(), 5);
+    EXPECT_EQ(DrawingWindowCount(), windows + 4);
 }
 
 }  // namespace

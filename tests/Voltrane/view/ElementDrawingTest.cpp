@@ -138,7 +138,7 @@ TEST_F(DrawnView, ResetDropsBothSetsWithoutDrawing)
     AppendRubberBandElement(&line);
     UpdateRubberBand(window, 0, 0, 0);
     AppendRubberBandElement(&line);
-    const ScreenPicture shown = ReadPicture(window);
+    const ScreenPicture shown = SettledPicture(window);
     EXPECT_EQ(UpdateRubberBand(nullptr, 0, 0, 2), 1);
     EXPECT_EQ(CountRubberBandElements(0), 0);
     EXPECT_EQ(CountRubberBandElements(1), 0);
