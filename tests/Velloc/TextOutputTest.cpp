@@ -8,6 +8,7 @@
 
 #include <podofo/base/PdfArray.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -373,6 +374,47 @@ TEST(TextOutput, TextsAreAsLongAsThePdfDrawsThem)
         const double halfWidthCharacters = static_cast<double>(texts[0].text.size());
         EXPECT_NEAR(c.advance, texts[0].charWidth * halfWidthCharacters / 2, 1e-9) << c.subtype << " " << c.shown;
         EXPECT_NEAR(c.advance, texts[1].x1 - texts[0].x1, 1e-9) << c.subtype << " " << c.shown;
+    }
+}
+
+// A simple font's /Widths begin at /FirstChar, an integer or a real; codes outside them take
+// /MissingWidth, however long the array is. A /FirstChar that no code of a byte can be places the
+// widths nowhere: the font is measured as if it had none (here by Helvetica's own metrics, A and
+// B 0.667 em, C 0.722).
+TEST(TextOutput, SimpleFontWidthsStartAtFirstCharAndMissingWidthTakesTheRest)
+{
+    struct Case { PdfObject firstChar; std::vector<double> widths; double advance; };
+    const Case cases[] = {
+        {PdfObject(static_cast<pdf_int64>(65)), {400, 600, 800}, 1800},
+        {PdfObject(65.4), {400, 600, 800}, 1800},
+        {PdfObject(static_cast<pdf_int64>(66)), {400, 600, 800}, 250 + 400 + 600},
+        {PdfObject(static_cast<pdf_int64>(65)), {400, 600}, 400 + 600 + 250},
+        {PdfObject(static_cast<pdf_int64>(65)), {400, 600, 800, 900, 900}, 1800},
+        {PdfObject(static_cast<pdf_int64>(2147483647)), {400, 600, 800}, 2056},
+        {PdfObject(static_cast<pdf_int64>(-2147483647 - 1)), {400, 600, 800}, 2056},
+        {PdfObject(static_cast<pdf_int64>(4294967361)), {400, 600, 800}, 2056},  // 2^32 + 65
+        {PdfObject(static_cast<pdf_int64>(256)), {400, 600, 800}, 2056},
+        {PdfObject(-1.0), {400, 600, 800}, 2056},
+        {PdfObject(1e300), {400, 600, 800}, 2056},
+        {PdfObject(PdfName("A")), {400, 600, 800}, 2056},
+    };
+    for (const Case& c : cases) {
+        TextRun run;
+        run.Simple("Type1", "Helvetica");
+        run.pdf.SetWidths(run.font, 65, c.widths);  // /LastChar 67 with three widths
+        PdfDictionary& font = run.font->GetDictionary();
+        font.AddKey(PdfName("FirstChar"), c.firstChar);
+        font.AddKey(PdfName("LastChar"), PdfObject(static_cast<pdf_int64>(67)));
+        PdfObject* descriptor = run.pdf.AddObject();
+        descriptor->GetDictionary().AddKey(PdfName("MissingWidth"), PdfObject(static_cast<pdf_int64>(250)));
+        font.AddKey(PdfName("FontDescriptor"), descriptor->Reference());
+        std::string firstChar;
+        c.firstChar.ToString(firstChar);
+        firstChar.resize(std::min<size_t>(firstChar.size(), 24));
+        ASSERT_EQ(0, run.Go("BT /F1 12 Tf 100 700 Td (ABC) Tj (A) Tj ET")) << firstChar;
+        const auto texts = run.Texts();
+        ASSERT_EQ(2u, texts.size()) << firstChar;
+        EXPECT_NEAR(c.advance * 12 / 1000, texts[1].x1 - texts[0].x1, 1e-9) << "/FirstChar " << firstChar;
     }
 }
 

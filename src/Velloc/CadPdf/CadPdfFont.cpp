@@ -139,6 +139,16 @@ void ReadDescendantFont(CadPdfFont& font, const PdfObject* cidFont, const PdfVec
     }
 }
 
+// /FirstChar or /LastChar: a code of one byte, written as an integer or a real; false for any
+// other value, which no code of the font can be.
+bool ReadCharCode(const PdfObject& value, int& code)
+{
+    double v = 0;
+    if (!PdfNumberOf(value, v) || !std::isfinite(v) || v < -0.5 || v >= 255.5) return false;
+    code = static_cast<int>(std::lround(v));
+    return true;
+}
+
 }  // namespace
 
 double Type3EmOf(const CadPdfFont& font)
@@ -171,6 +181,7 @@ int LoadFont(const std::string& resourceName, const PdfObject* fontObject, const
     CadPdfFont font;
     font.resourceName = resourceName;
     CidWidthTable widths;
+    bool widthsPlaced = true;  // false for a /FirstChar that no code can reach
     // The library keeps keys in ascending byte order: /DescendantFonts comes before /Encoding,
     // so a CMap chosen for a descendant CIDFont makes the later /Encoding pass over.
     for (const auto& item : fontObject->GetDictionary().GetKeys()) {
@@ -222,9 +233,10 @@ int LoadFont(const std::string& resourceName, const PdfObject* fontObject, const
             // Shift-JIS CMaps need no decoder: their codes are the drawing's bytes already.
             if (!ContainsNoCase(font.encodingName, "SJ")) AttachCMap(font, font.encodingName, services);
         } else if (key == "FirstChar") {
-            font.firstChar = value->IsNumber() ? static_cast<int>(value->GetNumber()) : 0;
+            // /Widths that start at no code of the font give no code its width.
+            widthsPlaced = ReadCharCode(*value, font.firstChar);
         } else if (key == "LastChar") {
-            font.lastChar = value->IsNumber() ? static_cast<int>(value->GetNumber()) : 0;
+            if (!ReadCharCode(*value, font.lastChar)) font.lastChar = 0;
         } else if (key == "FontDescriptor" && value->IsDictionary()) {
             const PdfObject* missing = PdfDictionaryValue(value, "MissingWidth", objects);
             double width = 0;
@@ -248,6 +260,7 @@ int LoadFont(const std::string& resourceName, const PdfObject* fontObject, const
             }
         }
     }
+    if (!widthsPlaced) font.widths.clear();
     if (font.subtype == "Type3") font.em = Type3EmOf(font);
     if (font.cmapEncoding) font.cmapEncoding->widths = widths;
     font.cidWidths = widths;
@@ -431,9 +444,9 @@ double CidEms(const CidWidthTable& table, bool hasCid, uint32_t cid)
 bool SimpleGlyphWidth(const CadPdfFont& font, unsigned code, double& width)
 {
     if (!font.widths.empty()) {
-        const long index = static_cast<long>(code) - font.firstChar;
-        width = (index >= 0 && index < static_cast<long>(font.widths.size())) ? font.widths[static_cast<size_t>(index)]
-                                                                               : font.missingWidth;
+        const int64_t index = static_cast<int64_t>(code) - font.firstChar;
+        width = (index >= 0 && index < static_cast<int64_t>(font.widths.size())) ? font.widths[static_cast<size_t>(index)]
+                                                                                  : font.missingWidth;
         return std::isfinite(width);
     }
     if (font.standardWidths) {

@@ -28,7 +28,7 @@ struct CadPdfFont
     std::shared_ptr<PdfCMapEncodingEx> cmapEncoding;
     std::shared_ptr<PdfUnicodeMapEncoding> toUnicode;
     std::vector<double> widths;          // /Widths
-    int firstChar = 0;
+    int firstChar = 0;                   // a code of one byte, 0 to 255
     int lastChar = 0;
     std::string encodingName;            // CMap in use; a last "V" marks vertical writing
     double fontMatrix[6] = {0.001, 0, 0, 0.001, 0, 0};
