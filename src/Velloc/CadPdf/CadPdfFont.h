@@ -44,8 +44,10 @@ struct CadPdfFont
     const StandardFontWidths* standardWidths = nullptr;
     // The glyph widths of a composite font's CIDs (/DW and /W of its descendant).
     CidWidthTable cidWidths;
-    // The CMap a composite font embeds as its /Encoding: its code-space ranges and CIDs.
-    std::shared_ptr<const CMapData> embeddedCMap;
+    // The code-space ranges and CIDs of a composite font's codes where no CMap encoding reads
+    // them: the CMap it embeds as its /Encoding (its own entries, then those of the predefined CMap
+    // it builds on), or the predefined Shift-JIS CMap it names (whose codes need no decoding).
+    std::shared_ptr<const CMapData> codeCMap;
 
     // An embedded CMap of /WMode 1.
     bool verticalWriting = false;
