@@ -28,9 +28,9 @@ struct TextRun : ImportRun
         pdf.AddResource("Font", "F1", font);
         return *this;
     }
-    TextRun& Type0(const char* encoding, const char* baseFont = "MS-Mincho")
+    TextRun& Type0(const char* encoding, const char* baseFont = "MS-Mincho", const char* descendant = "CIDFontType2")
     {
-        font = pdf.AddType0Font(baseFont, encoding);
+        font = pdf.AddType0Font(baseFont, encoding, descendant);
         pdf.AddResource("Font", "F1", font);
         return *this;
     }
@@ -529,7 +529,7 @@ TEST(TextOutput, WordSpacingFollowsTheOneByteCode32)
 
 TEST(TextOutput, AVerticalTextGoesOnDownTheColumn)
 {
-    enum Font { ShiftJis, ShiftJisWithMetrics, Identity, IdentityWithMetrics, EmbeddedWMode1 };
+    enum Font { ShiftJis, ShiftJisWithMetrics, Identity, IdentityWithMetrics, EmbeddedWMode1, ProgramWMode1, CffWithCidSet };
     struct Case { Font font; const char* mode; const char* content; double secondY; double spacing; };
     // A glyph moves the position down by its vertical advance (a whole em, 12, without /W2 and
     // /DW2) and then by Tc, a one-byte blank by Tw as well; a TJ number by its thousandths of the
@@ -551,13 +551,18 @@ TEST(TextOutput, AVerticalTextGoesOnDownTheColumn)
         {IdentityWithMetrics, "0", "<034b00220023> Tj <034b> Tj", 700 - 12 * 2.6, 0},
         {IdentityWithMetrics, "0", "<00240022> Tj <034b> Tj", 700 - 12 * 1.3, 0},
         {EmbeddedWMode1, "0", "(あい) Tj (う) Tj", 700 - 24, 0},
+        {ProgramWMode1, "0", "(あい) Tj (う) Tj", 700 - 24, 0},
         {ShiftJisWithMetrics, "0", "(、あい) Tj (う) Tj", 700 - 12 * 2.2, 0},
+        // A CFF font with a CIDSet reads its codes through its collection's CMap, down the
+        // column that its /Encoding Identity-V says.
+        {CffWithCidSet, "0", "<034b0022> Tj <034b> Tj", 700 - 24, 0},
     };
     for (const Case& c : cases) {
         TextRun run;
         run.fake.settings.values["modeAddText"] = c.mode;
         const bool shiftJis = c.font == ShiftJis || c.font == ShiftJisWithMetrics;
-        run.Type0(shiftJis ? "90ms-RKSJ-V" : "Identity-V");
+        run.Type0(shiftJis ? "90ms-RKSJ-V" : "Identity-V", "MS-Mincho",
+                  c.font == CffWithCidSet ? "CIDFontType0" : "CIDFontType2");
         PdfDictionary& cid = run.pdf.DescendantOf(run.font)->GetDictionary();
         if (c.font == IdentityWithMetrics) {
             cid.AddKey(PdfName("DW2"), Numbers({880, -500}));
@@ -572,15 +577,27 @@ TEST(TextOutput, AVerticalTextGoesOnDownTheColumn)
             w2.push_back(PdfObject(static_cast<pdf_int64>(843)));
             w2.push_back(Numbers({-1000, 500, 880}));
             cid.AddKey(PdfName("W2"), w2);
-        } else if (c.font == EmbeddedWMode1) {
+        } else if (c.font == EmbeddedWMode1 || c.font == ProgramWMode1) {
             // A CMap of the writer's own that names no predefined one: its codes have two bytes.
-            PdfObject* cmap = run.pdf.AddStream("/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+            // Its writing mode is in its dictionary, or only in its program.
+            PdfObject* cmap = run.pdf.AddStream(std::string("/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n") +
+                                                (c.font == ProgramWMode1 ? "/WMode 1 def\n" : "") +
                                                 "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
                                                 "endcmap end end\n");
             cmap->GetDictionary().AddKey(PdfName("Type"), PdfName("CMap"));
             cmap->GetDictionary().AddKey(PdfName("CMapName"), PdfName("Custom"));
-            cmap->GetDictionary().AddKey(PdfName("WMode"), PdfObject(static_cast<pdf_int64>(1)));
+            if (c.font == EmbeddedWMode1)
+                cmap->GetDictionary().AddKey(PdfName("WMode"), PdfObject(static_cast<pdf_int64>(1)));
             run.font->GetDictionary().AddKey(PdfName("Encoding"), cmap->Reference());
+        } else if (c.font == CffWithCidSet) {
+            PdfDictionary collection;
+            collection.AddKey(PdfName("Registry"), PdfString("Adobe"));
+            collection.AddKey(PdfName("Ordering"), PdfString("Japan1"));
+            collection.AddKey(PdfName("Supplement"), PdfObject(static_cast<pdf_int64>(6)));
+            cid.AddKey(PdfName("CIDSystemInfo"), collection);
+            PdfObject* descriptor = run.pdf.AddObject();
+            descriptor->GetDictionary().AddKey(PdfName("CIDSet"), run.pdf.AddStream(std::string(2, '\xff'))->Reference());
+            cid.AddKey(PdfName("FontDescriptor"), descriptor->Reference());
         }
         ASSERT_EQ(0, run.Go(std::string("BT /F1 12 Tf 100 700 Td ") + c.content + " ET"));
         const auto texts = run.Texts();

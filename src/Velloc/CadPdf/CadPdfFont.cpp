@@ -139,10 +139,12 @@ void ReadDescendantFont(CadPdfFont& font, const PdfObject* cidFont, const PdfVec
     }
 }
 
+bool IsVerticalCMapName(const std::string& name) { return !name.empty() && name.back() == 'V'; }
+
 // An embedded CMap (/Encoding given as a stream): its own code-space ranges and CIDs come first,
 // then those of the predefined CMap it builds on (/UseCMap, or usecmap in its program); /WMode 1
-// in its dictionary says vertical writing. Answers the /UseCMap name, which stands for the
-// encoding's name ("" when there is none).
+// in its dictionary or in its program says vertical writing. Answers the /UseCMap name, which
+// stands for the encoding's name ("" when there is none).
 std::string ReadEmbeddedCMap(const PdfObject* stream, const PdfVecObjects* objects, CadPdfFont& font,
                              PdfImportServices& services, PdfImportBudget& budget)
 {
@@ -153,6 +155,7 @@ std::string ReadEmbeddedCMap(const PdfObject* stream, const PdfVecObjects* objec
     auto map = std::make_shared<CMapData>();
     const auto bytes = budget.Decoded(stream);
     if (bytes && !bytes->empty()) map->Parse(bytes->data(), bytes->size());
+    if (map->WritingMode() == 1) font.verticalWriting = true;
     const std::string useName = (useCMap != nullptr && useCMap->IsName()) ? useCMap->GetName().GetName() : std::string();
     const std::string parent = useName.empty() ? map->UseCMap() : useName;
     CMapData parentMap;
@@ -233,7 +236,13 @@ int LoadFont(const std::string& resourceName, const PdfObject* fontObject, const
             // writing direction and how its codes decode: the export writes texts with blanks that way.
             std::string name = value->IsName() ? value->GetName().GetName() : std::string();
             if (value->HasStream()) name = ReadEmbeddedCMap(value, objects, font, services, budget);
-            if (name.empty() || !font.encodingName.empty()) continue;
+            if (name.empty()) continue;
+            if (!font.encodingName.empty()) {
+                // The CMap of a descendant's collection reads the codes; they are still written
+                // the way the font's own encoding says.
+                if (IsVerticalCMapName(name)) font.verticalWriting = true;
+                continue;
+            }
             // A simple font's encoding is read with its /Differences once all keys are known.
             if (IsSimpleFontEncodingName(name)) continue;
             font.encodingName = name;

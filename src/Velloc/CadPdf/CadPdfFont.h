@@ -49,7 +49,8 @@ struct CadPdfFont
     // it builds on), or the predefined Shift-JIS CMap it names (whose codes need no decoding).
     std::shared_ptr<const CMapData> codeCMap;
 
-    // An embedded CMap of /WMode 1.
+    // Vertical writing that encodingName does not show: an embedded CMap of /WMode 1, or a
+    // vertical /Encoding passed over for the CMap of a descendant's collection.
     bool verticalWriting = false;
     // The advances down a column of the descendant CIDFont's glyphs (/W2 and /DW2), as positive
     // widths in thousandths of an em.
