@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Seeds of the PDF import fuzz target: small PDFs of the kinds the import reads (paths, curves,
 a circle, texts in simple, Shift-JIS and Identity-H fonts with ToUnicode, a Form XObject, optional
-content groups, a rotated page and an offset media box, simple fonts with embedded programs),
+content groups, a rotated page and an offset media box, simple fonts with embedded programs, hostile
+/FirstChar and /LastChar, CID fonts measured through UniJIS, Shift-JIS and embedded CMaps),
 and a Form bomb: a few kilobytes whose
 Forms paint each other until 2 MB of content have been painted 900 times, which the import's
 budget ends. Each seed starts with one byte that
@@ -130,6 +131,47 @@ SEEDS["simplefonts"] = page_pdf(
           stream(cff_program(), b" /Subtype /Type1C"),
           stream(b"%!PS-AdobeFont-1.0\n/Encoding 256 array\ndup 65 /Gamma put\ndup 66 /fi put\nreadonly def\n"
                  b"currentfile eexec\n")])
+
+# Simple fonts with hostile /FirstChar and /LastChar (a real, the edges of 32-bit integers, one
+# beyond any real's range, a name) and /MissingWidth for the codes outside /Widths.
+SEEDS["firstchar"] = page_pdf(
+    b"BT /F1 10 Tf 100 700 Td (ABC) Tj /F2 10 Tf (ABC) Tj /F3 10 Tf (ABC) Tj /F4 10 Tf (ABC) Tj "
+    b"/F5 10 Tf (ABC) Tj ET",
+    b"<< /Font << /F1 5 0 R /F2 6 0 R /F3 7 0 R /F4 8 0 R /F5 9 0 R >> >>",
+    more=[b"<< /Type /Font /Subtype /TrueType /BaseFont /Arial /FirstChar 65.0 /LastChar 67.5 "
+          b"/Widths [400 600 800] /FontDescriptor 10 0 R >>",
+          b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 2147483647 /LastChar -2147483648 "
+          b"/Widths [400 600 800] >>",
+          b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar -2147483648 /LastChar 2147483647 "
+          b"/Widths [400 600 800] /FontDescriptor 10 0 R >>",
+          b"<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /FirstChar 1" + b"0" * 320 + b".5 "
+          b"/LastChar 4294967361 /Widths [400] >>",
+          b"<< /Type /Font /Subtype /Type3 /FirstChar /A /LastChar (B) /Widths [500 250] "
+          b"/FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << >> >>",
+          b"<< /Type /FontDescriptor /MissingWidth 250 >>"])
+
+# CID fonts whose widths follow the CIDs of their CMaps: proportional Latin through UniJIS-UCS2-H and
+# 83pv-RKSJ-H, a column through 90ms-RKSJ-V with /W2, a CFF font with a CIDSet written down its
+# column by Identity-V, and the export's font for texts with blanks (an embedded CMap that builds on
+# 90ms-RKSJ-V, its writing mode in its program).
+CID_LATIN = b"/DW 1000 /W [1 [250] 34 [400 600 800] 790 [700]] /DW2 [880 -500] /W2 [7887 [-700 500 880]]"
+SEEDS["cidcmaps"] = page_pdf(
+    b"BT /F1 12 Tf 100 700 Td <00410042002000430041> Tj /F2 12 Tf (AB CA\x82\x60\x7e\x80\xfd) Tj "
+    b"/F3 12 Tf (\x81\x41\x82\xa0) Tj /F4 12 Tf <034b0022> Tj /F5 12 Tf (A B\x81\x41) Tj ET",
+    b"<< /Font << /F1 5 0 R /F2 6 0 R /F3 7 0 R /F4 8 0 R /F5 9 0 R >> >>",
+    more=[b"<< /Type /Font /Subtype /Type0 /BaseFont /MS-PGothic /Encoding /UniJIS-UCS2-H /DescendantFonts [10 0 R] >>",
+          b"<< /Type /Font /Subtype /Type0 /BaseFont /MS-PGothic /Encoding /83pv-RKSJ-H /DescendantFonts [10 0 R] >>",
+          b"<< /Type /Font /Subtype /Type0 /BaseFont /MS-Mincho /Encoding /90ms-RKSJ-V /DescendantFonts [10 0 R] >>",
+          b"<< /Type /Font /Subtype /Type0 /BaseFont /MS-Mincho /Encoding /Identity-V /DescendantFonts [11 0 R] >>",
+          b"<< /Type /Font /Subtype /Type0 /BaseFont /MS-Gothic /Encoding 13 0 R /DescendantFonts [10 0 R] >>",
+          b"<< /Type /Font /Subtype /CIDFontType2 /BaseFont /MS-PGothic " + CID_LATIN + b" >>",
+          b"<< /Type /Font /Subtype /CIDFontType0 /BaseFont /MS-Mincho /CIDSystemInfo "
+          b"<< /Registry (Adobe) /Ordering (Japan1) /Supplement 6 >> /FontDescriptor 12 0 R >>",
+          b"<< /Type /FontDescriptor /CIDSet 14 0 R >>",
+          stream(b"/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n/CMapName /Blank-RKSJ-V def\n"
+                 b"/WMode 1 def\n/90ms-RKSJ-V usecmap\n1 begincidchar\n<20> 1\nendcidchar\nendcmap end end\n",
+                 b" /Type /CMap /UseCMap /90ms-RKSJ-V"),
+          stream(b"\xff\xff")])
 
 # The bomb: the page paints X3, X3 paints X2 30 times, X2 paints X1 30 times; X1 is 2 MB of
 # blanks and one line.

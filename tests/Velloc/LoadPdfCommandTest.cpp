@@ -307,14 +307,27 @@ TEST(LoadPdfCommand, TextsAreAsLongAsThePdfDrawsThem)
     PoDoFo::PdfObject* kerned = pdf.AddSimpleFont("Type1", "ABCDEF+CMR10");
     pdf.SetWidths(kerned, 'A', widths);
     pdf.AddResource("Font", "F5", kerned);
+    // Proportional Latin of a CID font, the widths in /W: the blank (CID 1) is 250 thousandths of
+    // an em, A, B and C (CIDs 34, 35, 36) as above, through the CMaps that give those CIDs.
+    const char* const latinEncodings[] = {"UniJIS-UCS2-H", "90msp-RKSJ-H", "83pv-RKSJ-H"};
+    for (int i = 0; i < 3; ++i) {
+        PoDoFo::PdfObject* latin = pdf.AddType0Font("MS-PGothic", latinEncodings[i]);
+        pdf.SetCidWidths(latin, 1, {250});
+        pdf.SetCidWidths(latin, 34, widths);
+        pdf.AddResource("Font", ("F" + std::to_string(6 + i)).c_str(), latin);
+    }
     struct Case { const char* font; const char* shown; double advance; };
-    // Helvetica's "Type" is 2.223 em; "ABC" 1.8 em; a kerning number of -100 inside adds 0.1 em.
+    // Helvetica's "Type" is 2.223 em; "ABC" 1.8 em; a kerning number of -100 inside adds 0.1 em;
+    // "AB CA" 2.45 em.
     const Case cases[] = {
         {"F1", "(Type) Tj", 2.223 * 12},
         {"F2", "(ABC) Tj", 1.8 * 12},
         {"F3", "(ABC) Tj", 1.8 * 12},
         {"F4", "<002200230024> Tj", 1.8 * 12},
         {"F5", "[(A) -100 (BC)] TJ", 1.9 * 12},
+        {"F6", "<00410042002000430041> Tj", 2.45 * 12},
+        {"F7", "(AB CA) Tj", 2.45 * 12},
+        {"F8", "(AB CA) Tj", 2.45 * 12},
     };
     std::string content = kReferenceLine;
     double y = 700;

@@ -88,15 +88,21 @@ void PdfFixture::SetWidths(PdfObject* font, int firstChar, const std::vector<dou
     d.AddKey(PdfName("LastChar"), PdfObject(static_cast<pdf_int64>(firstChar + static_cast<int>(widths.size()) - 1)));
 }
 
+PdfObject* PdfFixture::DescendantOf(PdfObject* type0Font)
+{
+    return document.GetObjects().GetObject(
+        type0Font->GetDictionary().GetKey(PdfName("DescendantFonts"))->GetArray()[0].GetReference());
+}
+
 void PdfFixture::SetCidWidths(PdfObject* type0Font, int firstCid, const std::vector<double>& widths)
 {
-    PdfObject* cid = document.GetObjects().GetObject(
-        type0Font->GetDictionary().GetKey(PdfName("DescendantFonts"))->GetArray()[0].GetReference());
-    PdfArray w, cidWidths;
+    PdfDictionary& cid = DescendantOf(type0Font)->GetDictionary();
+    if (!cid.HasKey(PdfName("W"))) cid.AddKey(PdfName("W"), PdfArray());
+    PdfArray& w = cid.GetKey(PdfName("W"))->GetArray();
+    PdfArray cidWidths;
     for (double width : widths) cidWidths.push_back(PdfObject(width));
     w.push_back(PdfObject(static_cast<pdf_int64>(firstCid)));
     w.push_back(cidWidths);
-    cid->GetDictionary().AddKey(PdfName("W"), w);
 }
 
 PdfObject* PdfFixture::AddType3Font(double scale, int firstChar, const std::vector<double>& widths)

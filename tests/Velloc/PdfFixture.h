@@ -38,7 +38,9 @@ public:
                                     const char* descendantSubtype = "CIDFontType2");
     // /Widths (an indirect array) from firstChar on, with /FirstChar and /LastChar to match.
     void SetWidths(PoDoFo::PdfObject* font, int firstChar, const std::vector<double>& widths);
-    // /W of a Type0 font's descendant: widths for the CIDs from firstCid on.
+    // The descendant CIDFont of a Type0 font.
+    PoDoFo::PdfObject* DescendantOf(PoDoFo::PdfObject* type0Font);
+    // /W of a Type0 font's descendant: adds widths for the CIDs from firstCid on.
     void SetCidWidths(PoDoFo::PdfObject* type0Font, int firstCid, const std::vector<double>& widths);
     // A Type 3 font with the FontMatrix (scale 0 0 scale 0 0), /Widths from firstChar on (so
     // consistent with /FirstChar and /LastChar) and one glyph procedure.

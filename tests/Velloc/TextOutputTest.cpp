@@ -8,6 +8,7 @@
 
 #include <podofo/base/PdfArray.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -27,9 +28,9 @@ struct TextRun : ImportRun
         pdf.AddResource("Font", "F1", font);
         return *this;
     }
-    TextRun& Type0(const char* encoding, const char* baseFont = "MS-Mincho")
+    TextRun& Type0(const char* encoding, const char* baseFont = "MS-Mincho", const char* descendant = "CIDFontType2")
     {
-        font = pdf.AddType0Font(baseFont, encoding);
+        font = pdf.AddType0Font(baseFont, encoding, descendant);
         pdf.AddResource("Font", "F1", font);
         return *this;
     }
@@ -326,53 +327,163 @@ TEST(TextOutput, AZeroByteEndsTheText)
 // drawing draws a half-width character at half the character width.
 TEST(TextOutput, TextsAreAsLongAsThePdfDrawsThem)
 {
-    enum Kind { Standard, Widths, Type3, Type3Pixels, Cid, ShiftJisCid };
-    struct Case { Kind kind; const char* subtype; const char* shown; double advance; };
+    enum Kind { Standard, Widths, Type3, Type3Pixels, Cid, BlankShowsCid1 };
+    // For a composite font, name is its /Encoding, and its /W gives 400, 600 and 800 to the CIDs
+    // from firstCid on and 250 to the blank's CID; otherwise name is the font's /Subtype.
+    struct Case { Kind kind; const char* name; const char* shown; double advance; int firstCid; int blankCid; };
     // A, B and C are 400, 600 and 800 thousandths of an em wide where the PDF gives widths: "ABC"
-    // at 12 advances 21.6. Helvetica's "Type" is 2.223 em. A kerning number inside the word moves
-    // its glyphs: -100 adds 1.2.
+    // at 12 advances 21.6, "AB CA" 29.4. Helvetica's "Type" is 2.223 em. A kerning number inside
+    // the word moves its glyphs: -100 adds 1.2.
     const Case cases[] = {
-        {Standard, "Type1", "(Type)", 26.676},
-        {Standard, "Type1", "[(T) 83 (yp) 28 (e)]", 26.676 - 1.332},
-        {Widths, "Type1", "(ABC)", 21.6},
-        {Widths, "MMType1", "(ABC)", 21.6},
-        {Widths, "TrueType", "(ABC)", 21.6},
-        {Widths, "TrueType", "[(A) -100 (BC)]", 22.8},
-        {Type3, "Type3", "(ABC)", 21.6},
+        {Standard, "Type1", "(Type)", 26.676, 0, 0},
+        {Standard, "Type1", "[(T) 83 (yp) 28 (e)]", 26.676 - 1.332, 0, 0},
+        {Widths, "Type1", "(ABC)", 21.6, 0, 0},
+        {Widths, "MMType1", "(ABC)", 21.6, 0, 0},
+        {Widths, "TrueType", "(ABC)", 21.6, 0, 0},
+        {Widths, "TrueType", "[(A) -100 (BC)]", 22.8, 0, 0},
+        {Type3, "Type3", "(ABC)", 21.6, 0, 0},
         // A Type 3 font drawn in pixels (the identity FontMatrix, a matrix of 0.01 to the page):
         // 1800 pixels at size 1 are 18 points.
-        {Type3Pixels, "Type3", "(ABC)", 18},
-        {Cid, "Type0", "<002200230024>", 21.6},
-        // A Shift-JIS CMap's one-byte codes: half-width CIDs from 231 on (A is 264).
-        {ShiftJisCid, "Type0", "(ABC)", 21.6},
+        {Type3Pixels, "Type3", "(ABC)", 18, 0, 0},
+        {Cid, "Identity-H", "<002200230024>", 21.6, 34, 1},
+        // The codes of a Shift-JIS CMap are the CIDs its file gives them: half-width letters from
+        // CID 231 on (A is 264) in 90ms-RKSJ-H, proportional ones from CID 1 on (the blank is 1, A
+        // 34) in 90msp-RKSJ-H and 83pv-RKSJ-H; a UniJIS CMap gives the CIDs of the characters.
+        {Cid, "90ms-RKSJ-H", "(ABC)", 21.6, 264, 231},
+        {Cid, "90ms-RKSJ-H", "(AB CA)", 29.4, 264, 231},
+        {Cid, "90msp-RKSJ-H", "(AB CA)", 29.4, 34, 1},
+        {Cid, "83pv-RKSJ-H", "(AB CA)", 29.4, 34, 1},
+        {Cid, "UniJIS-UCS2-H", "<00410042002000430041>", 29.4, 34, 1},
+        {Cid, "UniJIS-UTF16-H", "<00410042002000430041>", 29.4, 34, 1},
+        // The export's font for texts with blanks: an embedded CMap that shows the blank as CID 1
+        // and every other code as 90ms-RKSJ-H does (whose blank, CID 231, is 900 wide here).
+        {BlankShowsCid1, "90ms-RKSJ-H", "(AB CA)", 29.4, 264, 1},
     };
     for (const Case& c : cases) {
         TextRun run;
         const std::vector<double> widths = {400, 600, 800};
         std::string start = "BT /F1 12 Tf 100 700 Td ";
         if (c.kind == Standard) {
-            run.Simple(c.subtype, "Helvetica");
+            run.Simple(c.name, "Helvetica");
         } else if (c.kind == Widths) {
-            run.Simple(c.subtype, "ABCDEF+CMR10");
+            run.Simple(c.name, "ABCDEF+CMR10");
             run.pdf.SetWidths(run.font, 'A', widths);
         } else if (c.kind == Type3 || c.kind == Type3Pixels) {
             run.font = run.pdf.AddType3Font(c.kind == Type3 ? 0.001 : 1.0, 'A', widths);
             run.pdf.AddResource("Font", "F1", run.font);
             if (c.kind == Type3Pixels) start = "BT /F1 1 Tf 0.01 0 0 0.01 100 700 Tm ";
-        } else if (c.kind == Cid) {
-            run.Type0("Identity-H");
-            run.pdf.SetCidWidths(run.font, 34, widths);  // CIDs 34, 35, 36 are A, B, C
         } else {
-            run.Type0("90ms-RKSJ-H");
-            run.pdf.SetCidWidths(run.font, 264, widths);
+            run.Type0(c.name);
+            run.pdf.SetCidWidths(run.font, c.blankCid, {250});
+            run.pdf.SetCidWidths(run.font, c.firstCid, widths);
+            if (c.kind == BlankShowsCid1) {
+                run.pdf.SetCidWidths(run.font, 231, {900});
+                PdfObject* cmap = run.pdf.AddStream(
+                    "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+                    "/CMapName /Blank-RKSJ-H def /WMode 0 def /90ms-RKSJ-H usecmap\n"
+                    "1 begincidchar <20> 1 endcidchar\nendcmap end end\n");
+                cmap->GetDictionary().AddKey(PdfName("Type"), PdfName("CMap"));
+                cmap->GetDictionary().AddKey(PdfName("UseCMap"), PdfName(c.name));
+                run.font->GetDictionary().AddKey(PdfName("Encoding"), cmap->Reference());
+            }
         }
         const std::string shown = std::string(c.shown) + (c.shown[0] == '[' ? " TJ " : " Tj ");
         ASSERT_EQ(0, run.Go(start + shown + shown + "ET")) << c.shown;
         const auto texts = run.Texts();
-        ASSERT_EQ(2u, texts.size()) << c.subtype << " " << c.shown;
+        ASSERT_EQ(2u, texts.size()) << c.name << " " << c.shown;
         const double halfWidthCharacters = static_cast<double>(texts[0].text.size());
-        EXPECT_NEAR(c.advance, texts[0].charWidth * halfWidthCharacters / 2, 1e-9) << c.subtype << " " << c.shown;
-        EXPECT_NEAR(c.advance, texts[1].x1 - texts[0].x1, 1e-9) << c.subtype << " " << c.shown;
+        EXPECT_NEAR(c.advance, texts[0].charWidth * halfWidthCharacters / 2, 1e-9) << c.name << " " << c.shown << " blank CID " << c.blankCid;
+        EXPECT_NEAR(c.advance, texts[1].x1 - texts[0].x1, 1e-9) << c.name << " " << c.shown << " blank CID " << c.blankCid;
+    }
+}
+
+// Each code of a CID font takes the width of the CID its CMap gives it: the one- and two-byte
+// codes of every Shift-JIS CMap as its file maps them, the characters of a UniJIS CMap; a code
+// the CMap does not map shows CID 0.
+TEST(TextOutput, CodesTakeTheWidthsOfTheCidsTheirCMapsGive)
+{
+    struct Case { const char* encoding; const char* shown; int cid; };
+    const Case cases[] = {
+        {"83pv-RKSJ-H", "<41>", 34},   {"83pv-RKSJ-H", "<7e>", 95},   {"RKSJ-H", "<7e>", 325},
+        {"90ms-RKSJ-H", "<7e>", 631},  {"83pv-RKSJ-H", "<80>", 97},   {"90pv-RKSJ-H", "<fd>", 152},
+        {"90ms-RKSJ-H", "<a0>", 326},  {"90ms-RKSJ-H", "<a1>", 327},  {"90msp-RKSJ-H", "<8260>", 790},
+        {"Add-RKSJ-H", "<889f>", 1125}, {"UniJIS-UCS2-H", "<3042>", 843}, {"UniJIS-UCS2-H", "<ffff>", 0},
+    };
+    for (const Case& c : cases) {
+        TextRun run;
+        run.Type0(c.encoding);
+        // Every CID is an em wide but the one the code should show, a quarter em wide.
+        run.pdf.DescendantOf(run.font)->GetDictionary().AddKey(PdfName("DW"), PdfObject(static_cast<pdf_int64>(1000)));
+        run.pdf.SetCidWidths(run.font, c.cid, {250});
+        ASSERT_EQ(0, run.Go(std::string("BT /F1 12 Tf 100 700 Td ") + c.shown + " Tj (A) Tj ET"));
+        const auto texts = run.Texts();
+        ASSERT_EQ(2u, texts.size()) << c.encoding << " " << c.shown;
+        EXPECT_NEAR(3, texts[1].x1 - texts[0].x1, 1e-9) << c.encoding << " " << c.shown;
+    }
+}
+
+// Without the file of its Shift-JIS CMap a font's texts still come in, their bytes as they are;
+// the widths of their CIDs are not known, so the drawing face's length places the next string.
+TEST(TextOutput, AShiftJisFontWithoutItsCMapFileStillComesIn)
+{
+    TempFolder empty;
+    for (const char* encoding : {"90ms-RKSJ-H", "90ms-RKSJ-V"}) {
+        TextRun run;
+        run.fake.files = PdfDataFolderFiles(empty.Path());
+        run.Type0(encoding);
+        run.pdf.SetCidWidths(run.font, 264, {400});
+        ASSERT_EQ(0, run.Go(std::string("BT /F1 12 Tf 100 700 Td (") + Sjis("あいA") + ") Tj (B) Tj ET"));
+        const auto texts = run.Texts();
+        ASSERT_EQ(2u, texts.size()) << encoding;
+        EXPECT_EQ(Sjis("あいA"), texts[0].text) << encoding;
+        if (encoding[std::strlen(encoding) - 1] == 'V') {
+            EXPECT_EQ(1, texts[0].vertical);
+            EXPECT_NEAR(-36, texts[1].y1 - texts[0].y1, 1e-9);  // a whole em for each code
+        } else {
+            // Two full-width characters and a half-width one of the drawing face at 12.
+            EXPECT_NEAR(30, texts[1].x1 - texts[0].x1, 1e-9);
+        }
+    }
+}
+
+// A simple font's /Widths begin at /FirstChar, an integer or a real; codes outside them take
+// /MissingWidth, however long the array is. A /FirstChar that no code of a byte can be places the
+// widths nowhere: the font is measured as if it had none (here by Helvetica's own metrics, A and
+// B 0.667 em, C 0.722).
+TEST(TextOutput, SimpleFontWidthsStartAtFirstCharAndMissingWidthTakesTheRest)
+{
+    struct Case { PdfObject firstChar; std::vector<double> widths; double advance; };
+    const Case cases[] = {
+        {PdfObject(static_cast<pdf_int64>(65)), {400, 600, 800}, 1800},
+        {PdfObject(65.4), {400, 600, 800}, 1800},
+        {PdfObject(static_cast<pdf_int64>(66)), {400, 600, 800}, 250 + 400 + 600},
+        {PdfObject(static_cast<pdf_int64>(65)), {400, 600}, 400 + 600 + 250},
+        {PdfObject(static_cast<pdf_int64>(65)), {400, 600, 800, 900, 900}, 1800},
+        {PdfObject(static_cast<pdf_int64>(2147483647)), {400, 600, 800}, 2056},
+        {PdfObject(static_cast<pdf_int64>(-2147483647 - 1)), {400, 600, 800}, 2056},
+        {PdfObject(static_cast<pdf_int64>(4294967361)), {400, 600, 800}, 2056},  // 2^32 + 65
+        {PdfObject(static_cast<pdf_int64>(256)), {400, 600, 800}, 2056},
+        {PdfObject(-1.0), {400, 600, 800}, 2056},
+        {PdfObject(1e300), {400, 600, 800}, 2056},
+        {PdfObject(PdfName("A")), {400, 600, 800}, 2056},
+    };
+    for (const Case& c : cases) {
+        TextRun run;
+        run.Simple("Type1", "Helvetica");
+        run.pdf.SetWidths(run.font, 65, c.widths);  // /LastChar 67 with three widths
+        PdfDictionary& font = run.font->GetDictionary();
+        font.AddKey(PdfName("FirstChar"), c.firstChar);
+        font.AddKey(PdfName("LastChar"), PdfObject(static_cast<pdf_int64>(67)));
+        PdfObject* descriptor = run.pdf.AddObject();
+        descriptor->GetDictionary().AddKey(PdfName("MissingWidth"), PdfObject(static_cast<pdf_int64>(250)));
+        font.AddKey(PdfName("FontDescriptor"), descriptor->Reference());
+        std::string firstChar;
+        c.firstChar.ToString(firstChar);
+        firstChar.resize(std::min<size_t>(firstChar.size(), 24));
+        ASSERT_EQ(0, run.Go("BT /F1 12 Tf 100 700 Td (ABC) Tj (A) Tj ET")) << firstChar;
+        const auto texts = run.Texts();
+        ASSERT_EQ(2u, texts.size()) << firstChar;
+        EXPECT_NEAR(c.advance * 12 / 1000, texts[1].x1 - texts[0].x1, 1e-9) << "/FirstChar " << firstChar;
     }
 }
 
@@ -418,12 +529,14 @@ TEST(TextOutput, WordSpacingFollowsTheOneByteCode32)
 
 TEST(TextOutput, AVerticalTextGoesOnDownTheColumn)
 {
-    enum Font { ShiftJis, Identity, IdentityWithMetrics, EmbeddedWMode1 };
+    enum Font { ShiftJis, ShiftJisWithMetrics, Identity, IdentityWithMetrics, EmbeddedWMode1, ProgramWMode1, CffWithCidSet };
     struct Case { Font font; const char* mode; const char* content; double secondY; double spacing; };
     // A glyph moves the position down by its vertical advance (a whole em, 12, without /W2 and
     // /DW2) and then by Tc, a one-byte blank by Tw as well; a TJ number by its thousandths of the
     // font size, down when it is positive. The horizontal scaling has no part in it. With the
     // metrics, /DW2 gives half an em, /W2 a whole em to CID 843 and 0.8 to CIDs 34 and 35.
+    // Through 90ms-RKSJ-V with the metrics: "、" (CID 7887 of its own entries, not 634 of
+    // 90ms-RKSJ-H's) takes 0.7 em by /W2, "あ" (CID 843) a whole em, "い" (845) /DW2's half em.
     const Case cases[] = {
         {ShiftJis, "0", "(あい) Tj (う) Tj", 700 - 24, 0},
         {ShiftJis, "0", "[(あい) 500 (う)] TJ", 700 - 24 - 6, 0},
@@ -438,28 +551,53 @@ TEST(TextOutput, AVerticalTextGoesOnDownTheColumn)
         {IdentityWithMetrics, "0", "<034b00220023> Tj <034b> Tj", 700 - 12 * 2.6, 0},
         {IdentityWithMetrics, "0", "<00240022> Tj <034b> Tj", 700 - 12 * 1.3, 0},
         {EmbeddedWMode1, "0", "(あい) Tj (う) Tj", 700 - 24, 0},
+        {ProgramWMode1, "0", "(あい) Tj (う) Tj", 700 - 24, 0},
+        {ShiftJisWithMetrics, "0", "(、あい) Tj (う) Tj", 700 - 12 * 2.2, 0},
+        // A CFF font with a CIDSet reads its codes through its collection's CMap, down the
+        // column that its /Encoding Identity-V says.
+        {CffWithCidSet, "0", "<034b0022> Tj <034b> Tj", 700 - 24, 0},
     };
     for (const Case& c : cases) {
         TextRun run;
         run.fake.settings.values["modeAddText"] = c.mode;
-        run.Type0(c.font == ShiftJis ? "90ms-RKSJ-V" : "Identity-V");
+        const bool shiftJis = c.font == ShiftJis || c.font == ShiftJisWithMetrics;
+        run.Type0(shiftJis ? "90ms-RKSJ-V" : "Identity-V", "MS-Mincho",
+                  c.font == CffWithCidSet ? "CIDFontType0" : "CIDFontType2");
+        PdfDictionary& cid = run.pdf.DescendantOf(run.font)->GetDictionary();
         if (c.font == IdentityWithMetrics) {
-            PdfObject* cid = run.pdf.document.GetObjects().GetObject(
-                run.font->GetDictionary().GetKey(PdfName("DescendantFonts"))->GetArray()[0].GetReference());
-            cid->GetDictionary().AddKey(PdfName("DW2"), Numbers({880, -500}));
+            cid.AddKey(PdfName("DW2"), Numbers({880, -500}));
             PdfArray w2 = Numbers({843});
             w2.push_back(Numbers({-1000, 500, 880}));
             for (double v : {34.0, 35.0, -800.0, 500.0, 880.0}) w2.push_back(PdfObject(v));
-            cid->GetDictionary().AddKey(PdfName("W2"), w2);
-        } else if (c.font == EmbeddedWMode1) {
+            cid.AddKey(PdfName("W2"), w2);
+        } else if (c.font == ShiftJisWithMetrics) {
+            cid.AddKey(PdfName("DW2"), Numbers({880, -500}));
+            PdfArray w2 = Numbers({7887});
+            w2.push_back(Numbers({-700, 500, 880}));
+            w2.push_back(PdfObject(static_cast<pdf_int64>(843)));
+            w2.push_back(Numbers({-1000, 500, 880}));
+            cid.AddKey(PdfName("W2"), w2);
+        } else if (c.font == EmbeddedWMode1 || c.font == ProgramWMode1) {
             // A CMap of the writer's own that names no predefined one: its codes have two bytes.
-            PdfObject* cmap = run.pdf.AddStream("/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+            // Its writing mode is in its dictionary, or only in its program.
+            PdfObject* cmap = run.pdf.AddStream(std::string("/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n") +
+                                                (c.font == ProgramWMode1 ? "/WMode 1 def\n" : "") +
                                                 "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
                                                 "endcmap end end\n");
             cmap->GetDictionary().AddKey(PdfName("Type"), PdfName("CMap"));
             cmap->GetDictionary().AddKey(PdfName("CMapName"), PdfName("Custom"));
-            cmap->GetDictionary().AddKey(PdfName("WMode"), PdfObject(static_cast<pdf_int64>(1)));
+            if (c.font == EmbeddedWMode1)
+                cmap->GetDictionary().AddKey(PdfName("WMode"), PdfObject(static_cast<pdf_int64>(1)));
             run.font->GetDictionary().AddKey(PdfName("Encoding"), cmap->Reference());
+        } else if (c.font == CffWithCidSet) {
+            PdfDictionary collection;
+            collection.AddKey(PdfName("Registry"), PdfString("Adobe"));
+            collection.AddKey(PdfName("Ordering"), PdfString("Japan1"));
+            collection.AddKey(PdfName("Supplement"), PdfObject(static_cast<pdf_int64>(6)));
+            cid.AddKey(PdfName("CIDSystemInfo"), collection);
+            PdfObject* descriptor = run.pdf.AddObject();
+            descriptor->GetDictionary().AddKey(PdfName("CIDSet"), run.pdf.AddStream(std::string(2, '\xff'))->Reference());
+            cid.AddKey(PdfName("FontDescriptor"), descriptor->Reference());
         }
         ASSERT_EQ(0, run.Go(std::string("BT /F1 12 Tf 100 700 Td ") + c.content + " ET"));
         const auto texts = run.Texts();

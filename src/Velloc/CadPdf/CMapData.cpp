@@ -56,15 +56,21 @@ std::u16string Utf16Units(const std::string& bytes)
     return units;
 }
 
-void ReadCollectionKey(const std::string& key, const PdfVariant& value, std::string& registry,
-                       std::string& ordering, int& supplement)
+}  // namespace
+
+bool CMapData::IsKeptKey(const std::string& key)
 {
-    if (key == "Registry" && value.IsString()) registry = PdfStringBytes(value.GetString());
-    else if (key == "Ordering" && value.IsString()) ordering = PdfStringBytes(value.GetString());
-    else if (key == "Supplement" && value.IsNumber()) supplement = static_cast<int>(value.GetNumber());
+    return key == "Registry" || key == "Ordering" || key == "Supplement" || key == "WMode";
 }
 
-}  // namespace
+void CMapData::ReadKey(const std::string& key, const PdfVariant& value)
+{
+    double number = 0;
+    if (key == "Registry" && value.IsString()) m_registry = PdfStringBytes(value.GetString());
+    else if (key == "Ordering" && value.IsString()) m_ordering = PdfStringBytes(value.GetString());
+    else if (key == "Supplement" && value.IsNumber()) m_supplement = static_cast<int>(value.GetNumber());
+    else if (key == "WMode" && PdfNumberOf(value, number)) m_writingMode = number == 1 ? 1 : 0;
+}
 
 void CMapData::Parse(const char* text, size_t length)
 {
@@ -74,7 +80,7 @@ void CMapData::Parse(const char* text, size_t length)
     CMapEntry entry;
     std::string codeBytes;
     CMapCodespace space = {0, 0, 0};
-    std::string pendingKey;  // a collection key name whose value is the next token
+    std::string pendingKey;  // a kept key name whose value is the next token
     std::string lastName;
     auto append = [&](const CMapEntry& e) {
         std::vector<CMapEntry>& list = unicodeSection ? m_unicodeEntries : m_cidEntries;
@@ -105,20 +111,17 @@ void CMapData::Parse(const char* text, size_t length)
             }
             if (type != ePdfContentsType_Variant) continue;
             if (!pendingKey.empty()) {
-                ReadCollectionKey(pendingKey, operand, m_registry, m_ordering, m_supplement);
+                ReadKey(pendingKey, operand);
                 pendingKey.clear();
                 continue;
             }
             if (operand.IsName()) {
                 lastName = operand.GetName().GetName();
-                if (lastName == "Registry" || lastName == "Ordering" || lastName == "Supplement")
-                    pendingKey = lastName;
+                if (IsKeptKey(lastName)) pendingKey = lastName;
                 continue;
             }
             if (operand.IsDictionary()) {
-                for (const auto& item : operand.GetDictionary().GetKeys())
-                    ReadCollectionKey(item.first.GetName(), *item.second, m_registry, m_ordering,
-                                      m_supplement);
+                for (const auto& item : operand.GetDictionary().GetKeys()) ReadKey(item.first.GetName(), *item.second);
                 continue;
             }
             switch (state) {

@@ -1,12 +1,16 @@
 // The mappings of one CMap text, as read from a predefined CMap file of the data folder or from
 // a font's /ToUnicode stream: code-space ranges, CID mappings (begincidchar/begincidrange),
-// Unicode mappings (beginbfchar/beginbfrange), the parent named by usecmap and the collection
-// (/Registry, /Ordering, /Supplement).
+// Unicode mappings (beginbfchar/beginbfrange), the parent named by usecmap, the collection
+// (/Registry, /Ordering, /Supplement) and the writing mode (/WMode).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace PoDoFo {
+class PdfVariant;
+}
 
 // One code-space range: codes of `length` bytes whose every byte lies between the bytes of
 // low and high at the same place.
@@ -59,11 +63,17 @@ public:
     const std::string& Registry() const { return m_registry; }
     const std::string& Ordering() const { return m_ordering; }
     int Supplement() const { return m_supplement; }
+    // 1 for a CMap of vertical writing ("/WMode 1 def"), else 0.
+    int WritingMode() const { return m_writingMode; }
 
     // Upper bound of the entries one map keeps (a hostile stream cannot exhaust memory).
     static const size_t kMaxEntries = 200000;
 
 private:
+    // The keys of the CMap's dictionaries whose values are kept: the collection and the writing mode.
+    static bool IsKeptKey(const std::string& key);
+    void ReadKey(const std::string& key, const PoDoFo::PdfVariant& value);
+
     std::vector<CMapCodespace> m_codespaces;
     std::vector<CMapEntry> m_cidEntries;
     std::vector<CMapEntry> m_unicodeEntries;
@@ -71,6 +81,7 @@ private:
     std::string m_registry;
     std::string m_ordering;
     int m_supplement = 0;
+    int m_writingMode = 0;
 };
 
 // Big-endian value of up to four bytes (longer codes keep their last four bytes).

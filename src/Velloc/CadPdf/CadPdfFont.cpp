@@ -139,6 +139,41 @@ void ReadDescendantFont(CadPdfFont& font, const PdfObject* cidFont, const PdfVec
     }
 }
 
+bool IsVerticalCMapName(const std::string& name) { return !name.empty() && name.back() == 'V'; }
+
+// An embedded CMap (/Encoding given as a stream): its own code-space ranges and CIDs come first,
+// then those of the predefined CMap it builds on (/UseCMap, or usecmap in its program); /WMode 1
+// in its dictionary or in its program says vertical writing. Answers the /UseCMap name, which
+// stands for the encoding's name ("" when there is none).
+std::string ReadEmbeddedCMap(const PdfObject* stream, const PdfVecObjects* objects, CadPdfFont& font,
+                             PdfImportServices& services, PdfImportBudget& budget)
+{
+    const PdfObject* useCMap = PdfDictionaryValue(stream, "UseCMap", objects);
+    const PdfObject* writingMode = PdfDictionaryValue(stream, "WMode", objects);
+    double mode = 0;
+    if (writingMode != nullptr && PdfNumberOf(*writingMode, mode) && mode == 1) font.verticalWriting = true;
+    auto map = std::make_shared<CMapData>();
+    const auto bytes = budget.Decoded(stream);
+    if (bytes && !bytes->empty()) map->Parse(bytes->data(), bytes->size());
+    if (map->WritingMode() == 1) font.verticalWriting = true;
+    const std::string useName = (useCMap != nullptr && useCMap->IsName()) ? useCMap->GetName().GetName() : std::string();
+    const std::string parent = useName.empty() ? map->UseCMap() : useName;
+    CMapData parentMap;
+    if (!parent.empty() && LoadPredefinedCMap(*services.dataFiles, parent, parentMap)) map->InheritFrom(parentMap);
+    font.codeCMap = map;
+    return useName;
+}
+
+// /FirstChar or /LastChar: a code of one byte, written as an integer or a real; false for any
+// other value, which no code of the font can be.
+bool ReadCharCode(const PdfObject& value, int& code)
+{
+    double v = 0;
+    if (!PdfNumberOf(value, v) || !std::isfinite(v) || v < -0.5 || v >= 255.5) return false;
+    code = static_cast<int>(std::lround(v));
+    return true;
+}
+
 }  // namespace
 
 double Type3EmOf(const CadPdfFont& font)
@@ -171,6 +206,7 @@ int LoadFont(const std::string& resourceName, const PdfObject* fontObject, const
     CadPdfFont font;
     font.resourceName = resourceName;
     CidWidthTable widths;
+    bool widthsPlaced = true;  // false for a /FirstChar that no code can reach
     // The library keeps keys in ascending byte order: /DescendantFonts comes before /Encoding,
     // so a CMap chosen for a descendant CIDFont makes the later /Encoding pass over.
     for (const auto& item : fontObject->GetDictionary().GetKeys()) {
@@ -197,34 +233,26 @@ int LoadFont(const std::string& resourceName, const PdfObject* fontObject, const
             }
         } else if (key == "Encoding") {
             // An embedded CMap counts as the predefined CMap it builds on, which names the
-            // writing direction and the codes: the export writes texts with blanks that way.
-            // Its own writing mode says vertical writing whatever it builds on.
-            const PdfObject* useCMap = value->HasStream() ? PdfDictionaryValue(value, "UseCMap", objects) : nullptr;
-            const PdfObject* writingMode = value->HasStream() ? PdfDictionaryValue(value, "WMode", objects) : nullptr;
-            double mode = 0;
-            if (writingMode != nullptr && PdfNumberOf(*writingMode, mode) && mode == 1) font.verticalWriting = true;
-            if (useCMap != nullptr && useCMap->IsName()) {
-                value = useCMap;
-            } else if (value->HasStream()) {
-                // A CMap of its own: its code-space ranges say how long the codes are, its
-                // CIDs which widths they have.
-                const auto bytes = budget.Decoded(value);
-                if (bytes && !bytes->empty()) {
-                    auto map = std::make_shared<CMapData>();
-                    map->Parse(bytes->data(), bytes->size());
-                    font.embeddedCMap = map;
-                }
+            // writing direction and how its codes decode: the export writes texts with blanks that way.
+            std::string name = value->IsName() ? value->GetName().GetName() : std::string();
+            if (value->HasStream()) name = ReadEmbeddedCMap(value, objects, font, services, budget);
+            if (name.empty()) continue;
+            if (!font.encodingName.empty()) {
+                // The CMap of a descendant's collection reads the codes; they are still written
+                // the way the font's own encoding says.
+                if (IsVerticalCMapName(name)) font.verticalWriting = true;
+                continue;
             }
-            if (!value->IsName() || !font.encodingName.empty()) continue;
             // A simple font's encoding is read with its /Differences once all keys are known.
-            if (IsSimpleFontEncodingName(value->GetName().GetName())) continue;
-            font.encodingName = value->GetName().GetName();
+            if (IsSimpleFontEncodingName(name)) continue;
+            font.encodingName = name;
             // Shift-JIS CMaps need no decoder: their codes are the drawing's bytes already.
             if (!ContainsNoCase(font.encodingName, "SJ")) AttachCMap(font, font.encodingName, services);
         } else if (key == "FirstChar") {
-            font.firstChar = value->IsNumber() ? static_cast<int>(value->GetNumber()) : 0;
+            // /Widths that start at no code of the font give no code its width.
+            widthsPlaced = ReadCharCode(*value, font.firstChar);
         } else if (key == "LastChar") {
-            font.lastChar = value->IsNumber() ? static_cast<int>(value->GetNumber()) : 0;
+            if (!ReadCharCode(*value, font.lastChar)) font.lastChar = 0;
         } else if (key == "FontDescriptor" && value->IsDictionary()) {
             const PdfObject* missing = PdfDictionaryValue(value, "MissingWidth", objects);
             double width = 0;
@@ -247,6 +275,13 @@ int LoadFont(const std::string& resourceName, const PdfObject* fontObject, const
                 font.widths.push_back(width);
             }
         }
+    }
+    if (!widthsPlaced) font.widths.clear();
+    // The codes of a Shift-JIS CMap are the drawing's text as they are; their lengths and CIDs
+    // (for the widths) are the predefined CMap's. Without its file the widths are not known.
+    if (font.subtype == "Type0" && !font.cmapEncoding && !font.codeCMap && ContainsNoCase(font.encodingName, "SJ")) {
+        auto map = std::make_shared<CMapData>();
+        if (LoadPredefinedCMap(*services.dataFiles, font.encodingName, *map)) font.codeCMap = map;
     }
     if (font.subtype == "Type3") font.em = Type3EmOf(font);
     if (font.cmapEncoding) font.cmapEncoding->widths = widths;
@@ -379,25 +414,11 @@ namespace {
 int CompositeCodeLength(const CadPdfFont& font, const std::string& shown, size_t pos)
 {
     if (font.cmapEncoding) return font.cmapEncoding->CodeLengthAt(shown, pos);
-    if (font.embeddedCMap && !font.embeddedCMap->Codespaces().empty())
-        return font.embeddedCMap->CodeLengthAt(shown, pos, 2);
+    if (font.codeCMap && !font.codeCMap->Codespaces().empty()) return font.codeCMap->CodeLengthAt(shown, pos, 2);
     if (ContainsNoCase(font.encodingName, "SJ"))
         return (IsSjisLeadByte(static_cast<unsigned char>(shown[pos])) && pos + 1 < shown.size()) ? 2 : 1;
     if (font.toUnicode) return font.toUnicode->Map().CodeLengthAt(shown, pos, font.toUnicode->CodeLength());
     return static_cast<int>(std::min<size_t>(2, shown.size() - pos));
-}
-
-// The CID of a one-byte code of a Shift-JIS CMap of the Japanese collection, which the import
-// does not read: a half-width letter (a proportional one for the "90msp" CMaps) or katakana.
-// False for a two-byte code: the CMaps give the full-width characters the font's default width.
-bool ShiftJisCid(const std::string& encodingName, uint32_t code, uint32_t& cid)
-{
-    const bool proportional = ContainsNoCase(encodingName, "90MSP");
-    if (code >= 0x20 && code <= 0x7D) cid = (proportional ? 1 : 231) + (code - 0x20);
-    else if (code == 0x7E) cid = proportional ? 95 : 631;
-    else if (code >= 0xA1 && code <= 0xDF) cid = 327 + (code - 0xA1);
-    else return false;
-    return true;
 }
 
 // The CID of a composite font's code: false when no CMap names CIDs for its codes. hasCid is
@@ -407,12 +428,9 @@ bool CompositeCid(const CadPdfFont& font, uint32_t code, uint32_t& cid, bool& ha
     cid = code;
     hasCid = true;
     if (font.cmapEncoding) return font.cmapEncoding->CidOf(code, cid);
-    if (font.embeddedCMap && !font.embeddedCMap->CidEntries().empty()) {
-        if (!font.embeddedCMap->LookupCid(code, cid)) cid = code;
-        return true;
-    }
-    if (ContainsNoCase(font.encodingName, "RKSJ")) {
-        hasCid = ShiftJisCid(font.encodingName, code, cid);
+    if (font.codeCMap && !font.codeCMap->CidEntries().empty()) {
+        // A code the CMap does not map shows the notdef glyph, which takes the default width.
+        hasCid = font.codeCMap->LookupCid(code, cid);
         return true;
     }
     return false;
@@ -431,9 +449,9 @@ double CidEms(const CidWidthTable& table, bool hasCid, uint32_t cid)
 bool SimpleGlyphWidth(const CadPdfFont& font, unsigned code, double& width)
 {
     if (!font.widths.empty()) {
-        const long index = static_cast<long>(code) - font.firstChar;
-        width = (index >= 0 && index < static_cast<long>(font.widths.size())) ? font.widths[static_cast<size_t>(index)]
-                                                                               : font.missingWidth;
+        const int64_t index = static_cast<int64_t>(code) - font.firstChar;
+        width = (index >= 0 && index < static_cast<int64_t>(font.widths.size())) ? font.widths[static_cast<size_t>(index)]
+                                                                                  : font.missingWidth;
         return std::isfinite(width);
     }
     if (font.standardWidths) {

@@ -28,7 +28,7 @@ struct CadPdfFont
     std::shared_ptr<PdfCMapEncodingEx> cmapEncoding;
     std::shared_ptr<PdfUnicodeMapEncoding> toUnicode;
     std::vector<double> widths;          // /Widths
-    int firstChar = 0;
+    int firstChar = 0;                   // a code of one byte, 0 to 255
     int lastChar = 0;
     std::string encodingName;            // CMap in use; a last "V" marks vertical writing
     double fontMatrix[6] = {0.001, 0, 0, 0.001, 0, 0};
@@ -44,10 +44,13 @@ struct CadPdfFont
     const StandardFontWidths* standardWidths = nullptr;
     // The glyph widths of a composite font's CIDs (/DW and /W of its descendant).
     CidWidthTable cidWidths;
-    // The CMap a composite font embeds as its /Encoding: its code-space ranges and CIDs.
-    std::shared_ptr<const CMapData> embeddedCMap;
+    // The code-space ranges and CIDs of a composite font's codes where no CMap encoding reads
+    // them: the CMap it embeds as its /Encoding (its own entries, then those of the predefined CMap
+    // it builds on), or the predefined Shift-JIS CMap it names (whose codes need no decoding).
+    std::shared_ptr<const CMapData> codeCMap;
 
-    // An embedded CMap of /WMode 1.
+    // Vertical writing that encodingName does not show: an embedded CMap of /WMode 1, or a
+    // vertical /Encoding passed over for the CMap of a descendant's collection.
     bool verticalWriting = false;
     // The advances down a column of the descendant CIDFont's glyphs (/W2 and /DW2), as positive
     // widths in thousandths of an em.

@@ -20,6 +20,9 @@ bool EqualsNoCase(const std::string& a, const char* b)
 // Predefined CMap files are small; anything far larger is not one.
 const size_t kMaxCMapFileBytes = 4 * 1024 * 1024;
 
+// The parent chain of usecmap that is followed at most.
+const int kMaxUseCMapDepth = 8;
+
 }  // namespace
 
 void CidWidthTable::AddRange(uint32_t first, uint32_t last, int width)
@@ -45,14 +48,40 @@ std::string GetCMapFilePath(IPdfDataFiles& files, const std::string& name)
     return files.DataPath("VellocData\\Pdf\\cMap\\" + name);
 }
 
+namespace {
+
+// A name is a file of the cMap folder, never a path.
+bool IsCMapFileName(const std::string& name)
+{
+    return !name.empty() && name.find_first_of("\\/:") == std::string::npos && name.find("..") == std::string::npos;
+}
+
+bool LoadCMapFile(IPdfDataFiles& files, const std::string& name, CMapData& into, int depth)
+{
+    std::string text;
+    if (!IsCMapFileName(name) || !files.ReadWholeFile(GetCMapFilePath(files, name), text, kMaxCMapFileBytes))
+        return false;
+    into.Parse(text.data(), text.size());
+    const std::string parent = into.UseCMap();
+    if (!parent.empty() && parent != name && depth < kMaxUseCMapDepth) {
+        CMapData parentMap;
+        if (LoadCMapFile(files, parent, parentMap, depth + 1)) into.InheritFrom(parentMap);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LoadPredefinedCMap(IPdfDataFiles& files, const std::string& name, CMapData& into)
+{
+    return LoadCMapFile(files, name, into, 0);
+}
+
 PdfCMapEncodingEx::PdfCMapEncodingEx(const std::string& name, IPdfDataFiles& files) : m_name(name)
 {
     LoadCidToUnicode(files);
     if (EqualsNoCase(name, "Identity-H") || EqualsNoCase(name, "Identity-V")) return;
-    // A name is a file of the cMap folder, never a path.
-    if (name.empty() || name.find_first_of("\\/:") != std::string::npos || name.find("..") != std::string::npos)
-        return;
-    if (!LoadCMapFile(name, files, m_map, 0)) return;
+    if (!LoadPredefinedCMap(files, name, m_map)) return;
     if (!m_map.UnicodeEntries().empty()) {
         m_loaded = true;
         m_unicodeDestinations = true;
@@ -61,20 +90,6 @@ PdfCMapEncodingEx::PdfCMapEncodingEx(const std::string& name, IPdfDataFiles& fil
         m_unicodeDestinations = false;
         m_codesAreUnicode = (name.compare(0, 6, "UniJIS") == 0);
     }
-}
-
-bool PdfCMapEncodingEx::LoadCMapFile(const std::string& name, IPdfDataFiles& files, CMapData& into, int depth)
-{
-    std::string text;
-    if (!files.ReadWholeFile(GetCMapFilePath(files, name), text, kMaxCMapFileBytes)) return false;
-    into.Parse(text.data(), text.size());
-    const std::string parent = into.UseCMap();
-    if (!parent.empty() && parent != name && depth < kMaxUseCMapDepth &&
-        parent.find_first_of("\\/:") == std::string::npos && parent.find("..") == std::string::npos) {
-        CMapData parentMap;
-        if (LoadCMapFile(parent, files, parentMap, depth + 1)) into.InheritFrom(parentMap);
-    }
-    return true;
 }
 
 void PdfCMapEncodingEx::AppendCodePoint(uint32_t codePoint, std::u16string& text) const
@@ -117,9 +132,12 @@ int PdfCMapEncodingEx::CodeLengthAt(const std::string& shown, size_t pos) const
 
 bool PdfCMapEncodingEx::CidOf(uint32_t code, uint32_t& cid) const
 {
-    if (m_loaded && (m_codesAreUnicode || m_unicodeDestinations)) return false;
+    if (m_loaded && m_unicodeDestinations) return false;
     cid = code;
-    if (m_loaded) m_map.LookupCid(code, cid);
+    if (!m_loaded || m_map.LookupCid(code, cid)) return true;
+    // A character the UniJIS CMap does not map shows the font's notdef glyph; any other unmapped
+    // code is read as a CID, as the decoding does.
+    if (m_codesAreUnicode) cid = 0;
     return true;
 }
 

@@ -52,19 +52,16 @@ public:
     // The byte count of the code at shown[pos], as DecodeToUnicode reads it: 0 where no code is
     // left (a lone last byte of a CMap without code-space ranges).
     int CodeLengthAt(const std::string& shown, size_t pos) const;
-    // The CID of a code as DecodeToUnicode takes it (an unmapped code is read as a CID); false
-    // for a CMap whose codes name no CIDs (Unicode destinations, UniJIS codes).
+    // The CID of a code: the CMap's, as DecodeToUnicode takes it (an unmapped code is read as a
+    // CID, but for a UniJIS CMap, whose codes are characters: CID 0 then); false for a CMap whose
+    // codes name no CIDs (Unicode destinations).
     bool CidOf(uint32_t code, uint32_t& cid) const;
 
     CidWidthTable widths;
     double lastWidth = 1.0;    // mean width in ems of the CIDs of the last string decoded through the CIDs
     bool lastWidthValid = false;
 
-    // The parent chain of usecmap that is followed at most.
-    static const int kMaxUseCMapDepth = 8;
-
 private:
-    bool LoadCMapFile(const std::string& name, IPdfDataFiles& files, CMapData& into, int depth);
     void AppendCodePoint(uint32_t codePoint, std::u16string& text) const;
     void AppendCodeAsUnicode(uint32_t code, int length, std::u16string& text) const;
 
@@ -77,3 +74,8 @@ private:
 
 // Path of the predefined CMap file of that name.
 std::string GetCMapFilePath(IPdfDataFiles& files, const std::string& name);
+
+// Reads the predefined CMap of that name from the data folder, followed by the CMaps it builds on
+// (usecmap), whose entries come after its own: false when there is no such file (a name that is
+// a path has none).
+bool LoadPredefinedCMap(IPdfDataFiles& files, const std::string& name, CMapData& into);
