@@ -48,7 +48,7 @@ TEST(PdfCodePage932, CharactersWithoutACodeTakeAFormCodePage932Has)
         {"look-alikes", u"\u27E8x\u27E9\u2022\u2217\u2013\u2014\u223C",
          "\x81\x71x\x81\x72\x81\x45\x81\x96\x81\x5c\x81\x5c\x81\x60"},
         {"accents", u"\u0175\u1EBD\u01D4\u00E9", "weue"},
-        {"a combining mark after its letter", u"e\u0301", "e"},
+        {"a mark on its own", u"=\u0338", "=?"},
         {"a surrogate pair without a form", u"a\U0001F600b\U00020BB7", "a?b?"},
         {"lone surrogates", std::u16string(u"a") + char16_t(0xD800) + u"b" + char16_t(0xDC00), "a?b?"},
         {"nothing left", u"\u200B\uFEFF", ""},

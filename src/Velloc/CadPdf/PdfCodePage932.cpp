@@ -155,9 +155,9 @@ std::string SubstituteForm(const std::u16string& character)
     const std::u16string compatible = Normalized(NormalizationKC, character);
     if (!compatible.empty() && ExactCodes(WithLookAlikes(compatible), out)) return out;
     if (ExactCodes(WithLookAlikes(character), out)) return out;
-    const bool mark = character.size() == 1 && IsCombiningMark(character[0]);
+    // A mark on its own keeps its "?": it may carry the meaning (the slash of a "not equal").
     const std::u16string letters = WithoutMarks(character);
-    if ((!letters.empty() || mark) && ExactCodes(WithLookAlikes(letters), out)) return out;
+    if (!letters.empty() && ExactCodes(WithLookAlikes(letters), out)) return out;
     const WCHAR* wide = reinterpret_cast<const WCHAR*>(character.data());
     const int length = static_cast<int>(character.size());
     char bytes[8] = {};
