@@ -2,9 +2,11 @@
 """Compares the words of PDF pages with the words of the same pages imported and exported again
 (written by PdfSampleImport --export).
 
-Words are those of `pdftotext -bbox`. Each source word is matched with the export word of the
-same text (a yen sign standing for a backslash, a non-breaking hyphen for a hyphen, as the
-export's Japanese faces have them) at the same place on the same page: on the same line (the middle of one lies within
+Words are those of `pdftotext -bbox`, where a zero-width joiner or space drawn on its own is no
+word and does not split the words that touch it (it shows nothing, and the import leaves it out).
+Each source word is matched with the export word of the same text (a yen sign standing for a
+backslash, a non-breaking hyphen for a hyphen, as the export's Japanese faces have them) at the
+same place on the same page: on the same line (the middle of one lies within
 the other's line) and at most NEAR of the page's height away along it, the nearest one first,
 each export word used once. A source word the export lost, cut into pieces or joined to its
 neighbour finds no match and counts as a miss. For each page it prints:
@@ -22,13 +24,17 @@ neighbour finds no match and counts as a miss. For each page it prints:
   size says whether the text kept its size;
 - per file, the question marks of the export that the source does not explain (a source
   character without a code page 932 form, or a "?" of its own), and whether `qpdf --check`
-  passes the export.
+  passes the export; then, on a line of its own, the source characters the export's question
+  marks stand for, with their code points and counts (each export word that holds a "?" aligned
+  with the source words its box overlaps; "not told" where no source character lines up).
 Then the same over all files, and how many pages' median width is within 0.9 to 1.1. Exits with
 1 when an export is missing or fails `qpdf --check`.
   compare_word_sizes.py [--list] EXPORT_FOLDER FILE.pdf ...
   compare_word_sizes.py --self-test
 With --list, also every matched word outside a range, with its ratios, and every missed word."""
+import collections
 import contextlib
+import difflib
 import html
 import io
 import math
@@ -38,6 +44,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import unicodedata
 
 from pdf_glyphs import glyphs
 
@@ -45,8 +52,11 @@ LOW, HIGH = 0.8, 1.25  # box height and font size
 NARROW, WIDE = 0.9, 1.1  # width
 
 # The forms a Japanese face gives to the code page's backslash and hyphen, which the export's
-# words read back as: a word that differs from its source only in these is the same word.
-SAME_CHARACTERS = str.maketrans({"\u00a5": "\\", "\u2011": "-"})
+# words read back as: a word that differs from its source only in these is the same word. The
+# format characters (zero-width spaces and joiners, the word joiner, the byte-order mark) show
+# nothing, and the import leaves them out.
+FORMAT_CHARACTERS = "\u200b\u200c\u200d\u2060\ufeff"
+SAME_CHARACTERS = str.maketrans({"\u00a5": "\\", "\u2011": "-", **{c: None for c in FORMAT_CHARACTERS}})
 
 # How far, as a share of the page's height, a word may stand from its source word along its line
 # and still be the same word: a word drawn too narrow or too wide moves the words after it on
@@ -92,9 +102,34 @@ def pages(pdf):
     for page in re.finditer(r'<page width="[\d.]+" height="([\d.]+)">(.*?)</page>', out, re.S):
         height = float(page.group(1))
         pattern = r'<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">(.*?)</word>'
-        found.append(Page(height, [Word(html.unescape(m.group(5)), tuple(float(m.group(k)) for k in range(1, 5)),
-                                        height) for m in re.finditer(pattern, page.group(2))]))
+        found.append(Page(height, joined_at_format_characters([
+            Word(html.unescape(m.group(5)), tuple(float(m.group(k)) for k in range(1, 5)), height)
+            for m in re.finditer(pattern, page.group(2))], height)))
     return found
+
+
+# How near, as a share of the page's height, two words' ends are when they touch.
+TOUCH = 0.002
+
+
+def joined_at_format_characters(words, height):
+    """The words without those of format characters alone: pdftotext gives a zero-width joiner
+    drawn on its own a word of its own and ends the word before it there, while it shows nothing
+    and the import leaves it out. Such a word is no word, and the two words that touch it on its
+    line are one."""
+    kept = [w for w in words if w.key]
+    for mark in (w for w in words if w.text and not w.key):
+        def touching(w, end, start):
+            return w.box[1] <= mark.y <= w.box[3] and abs(w.box[end] - mark.box[start]) < TOUCH
+        left = next((i for i, w in enumerate(kept) if touching(w, 2, 0)), None)
+        right = next((i for i, w in enumerate(kept) if i != left and touching(w, 0, 2)), None)
+        if left is None or right is None:
+            continue
+        a, b = kept[left], kept[right]
+        box = (min(a.box[0], b.box[0]), min(a.box[1], b.box[1]), max(a.box[2], b.box[2]), max(a.box[3], b.box[3]))
+        kept[left] = Word(a.text + b.text, tuple(v * height for v in box), height)
+        del kept[right]
+    return kept
 
 
 # A word whose glyphs advance more than this many degrees away from both axes stands at a slant:
@@ -160,6 +195,8 @@ def unmappable(text):
     """Characters of the text that code page 932 has no form for, and its own question marks."""
     count = 0
     for ch in text:
+        if ch in FORMAT_CHARACTERS:
+            continue
         if ch == "?":
             count += 1
             continue
@@ -168,6 +205,55 @@ def unmappable(text):
         except UnicodeEncodeError:
             count += 1
     return count
+
+
+def overlaps(a, b, slack=0.002):
+    """Whether two word boxes (relative to the page's height) share at least half of the smaller
+    one's area; a box without area (a lone mark) overlaps a box that holds its middle."""
+    width = min(a[2], b[2]) - max(a[0], b[0])
+    height = min(a[3], b[3]) - max(a[1], b[1])
+    smaller = min((a[2] - a[0]) * (a[3] - a[1]), (b[2] - b[0]) * (b[3] - b[1]))
+    if smaller <= 0:
+        return width >= -slack and height >= -slack
+    return width > 0 and height > 0 and width * height >= smaller / 2
+
+
+def question_sources(source, export):
+    """The source characters behind the question marks of the export page's words: each word
+    that holds one is aligned with the source words its box overlaps (in the source's order); a
+    "?" that lines up with a "?" of the source is its own, one that lines up with nothing is None."""
+    behind = []
+    for word in export.words if export else []:
+        if "?" not in word.text:
+            continue
+        text = "".join(w.text for w in source.words if overlaps(w.box, word.box))
+        key = text.translate(SAME_CHARACTERS)
+        matcher = difflib.SequenceMatcher(None, key, word.key, autojunk=False)
+        for tag, i1, i2, j1, j2 in matcher.get_opcodes():
+            marks = [j for j in range(j1, j2) if word.key[j] == "?"]
+            if tag == "equal" or not marks:
+                continue
+            if tag == "replace" and i2 - i1 == j2 - j1:
+                behind += [text[i1 + j - j1] for j in marks]
+                continue
+            # Pieces of different lengths: the source's characters without a code page 932 form
+            # are those the marks stand for, in order.
+            lacking = [c for c in text[i1:i2] if unmappable(c)]
+            behind += lacking[:len(marks)] + [None] * max(0, len(marks) - len(lacking))
+    return behind
+
+
+def describe_sources(behind):
+    """The characters behind the question marks, most frequent first, with their code points."""
+    counts = collections.Counter(c for c in behind if c is not None)
+    parts = []
+    for ch, n in sorted(counts.items(), key=lambda item: (-item[1], item[0])):
+        shown = "" if unicodedata.category(ch)[0] in "CMZ" else f" {ch}"
+        parts.append(f"U+{ord(ch):04X}{shown} {n}")
+    unknown = sum(1 for c in behind if c is None)
+    if unknown:
+        parts.append(f"not told {unknown}")
+    return ", ".join(parts)
 
 
 def qpdf_check(pdf):
@@ -262,12 +348,14 @@ def main(argv):
         src_pages, out_pages = pages(source), pages(exported)
         src_glyphs, out_glyphs = glyphs(source), glyphs(exported)
         whole = Tally()
+        behind = []
         for number, page in enumerate(src_pages, 1):
             attach_glyphs(page, src_glyphs.get(number, []))
             out = out_pages[number - 1] if number <= len(out_pages) else None
             if out:
                 attach_glyphs(out, out_glyphs.get(number, []))
             tally = compare_page(page, out, listing)
+            behind += question_sources(page, out)
             whole.add(tally)
             if tally.widths:
                 page_medians.append(statistics.median(tally.widths))
@@ -282,6 +370,8 @@ def main(argv):
         all_marks += marks
         label = "all" if len(src_pages) > 1 else len(src_pages)
         print(f"{name:<19} {label:>4} {whole.row()}  {marks:>8}  {'FAILS (' + check + ')' if check else 'passes'}")
+        if behind:
+            print(f"{'':<19} \"?\" stands for: {describe_sources(behind)}")
     print(f"{'all':<19} {'':>4} {total.row()}  {all_marks:>8}")
     within = sum(1 for m in page_medians if inside(m, NARROW, WIDE))
     print(f"pages whose median width is within {NARROW}-{WIDE}: {within} of {len(page_medians)} with matched words")
@@ -313,7 +403,8 @@ def tiny_pdf(path, content):
 
 def self_test():
     """Checks the comparison on pages it writes: a page beside itself, beside the same line at half
-    its width, with a word cut in two, and beside an export qpdf rejects."""
+    its width, with a word cut in two, beside an export qpdf rejects, and beside one whose "?" stands
+    for a source character; and words split by a zero-width joiner."""
     # Each word at its own place, as a typesetter sets a line.
     line = b"BT /F1 12 Tf 72 700 Td (Table) Tj 34 0 Td (9:) Tj 20 0 Td (Predefined) Tj 62 0 Td (Constants) Tj ET"
     cases = [  # name, export's content or None for a damaged file, expected output lines, exit code
@@ -322,13 +413,18 @@ def self_test():
         ("cut", line.replace(b"(Constants) Tj", b"(Const) Tj 36 0 Td (ants) Tj"),
          ["1      4       3   75.0%    1.00      3   75.0%"], 0),
         ("damaged", None, ["FAILS", "exports missing or failing qpdf --check: damaged.pdf"], 1),
+        # The source's "T\u2022ble" and "9?" (a bullet, StandardEncoding 0xB7, and a question mark
+        # of its own) exported as "T?ble" and "9?": one "?" stands for the bullet.
+        ("marks", line.replace(b"(Table)", b"(T?ble)").replace(b"(9:)", b"(9?)"),
+         ['"?" stands for: U+2022 \u2022 1'], 0),
     ]
+    sources = {"marks": line.replace(b"(Table)", b"(T\\267ble)").replace(b"(9:)", b"(9?)")}
     failures = 0
     with tempfile.TemporaryDirectory() as folder:
         os.mkdir(os.path.join(folder, "export"))
         for name, export, expected, code in cases:
             source = os.path.join(folder, name + ".pdf")
-            tiny_pdf(source, line)
+            tiny_pdf(source, sources.get(name, line))
             exported = os.path.join(folder, "export", name + ".pdf")
             if export is None:
                 with open(exported, "wb") as f:
@@ -344,6 +440,14 @@ def self_test():
             if wrong or result != code:
                 failures += 1
                 print(f"{name}: expected {wrong} and exit {code}, got exit {result}:\n{text}")
+    # A zero-width joiner pdftotext made a word of is none, and joins the words that touch it.
+    words = [Word(text, box, 100) for text, box in [("\\mathrm", (10, 5, 20, 7)), ("\u200c", (20, 5, 20, 7)),
+                                                      (",", (20, 5, 21, 7)), ("\u200c", (40, 5, 40, 7)),
+                                                      ("next", (45, 5, 50, 7))]]
+    joined = [(w.text, w.box) for w in joined_at_format_characters(words, 100)]
+    if joined != [("\\mathrm,", (0.1, 0.05, 0.21, 0.07)), ("next", (0.45, 0.05, 0.5, 0.07))]:
+        failures += 1
+        print(f"format characters: got {joined}")
     print("self-test " + ("failed" if failures else "passed"))
     return 1 if failures else 0
 

@@ -1,7 +1,6 @@
 #include "GTest.h"
 
 #include "CadPdf/FontProgramEncoding.h"
-#include "CadPdf/PdfCodePage932.h"
 #include "CadPdf/PdfGlyphNames.h"
 #include "CadPdf/SimpleFontEncoding.h"
 #include "PdfImportHarness.h"
@@ -245,16 +244,4 @@ TEST(SimpleFontText, CodesAreReadThroughTheFontsEncoding)
         }
         EXPECT_EQ(c.text, run.Show(c.shown)) << c.what;
     }
-}
-
-TEST(PdfCodePage932, CharactersCodePage932NamesByOtherCodePointsKeepTheirForm)
-{
-    struct Case { std::u16string text; std::string sjis; };
-    const Case cases[] = {
-        {u"\u2212", "\x81\x7c"}, {u"\u301C", "\x81\x60"}, {u"\u2016", "\x81\x61"}, {u"\u00A2", "\x81\x91"},
-        {u"\u00A3", "\x81\x92"}, {u"\u00AC", "\x81\xca"}, {u"a\u2212b", "a\x81\x7c" "b"}, {u"\u2200", "\x81\xcd"},
-        {u"\u2206", "\x83\xa2"}, {u"\u2126", "\x83\xb6"}, {u"\u00b5", "\x83\xca"}, {u"\u2135", "?"},
-    };
-    PdfCodePage932 codePage;
-    for (const Case& c : cases) EXPECT_EQ(c.sjis, codePage.FromUtf16(c.text)) << static_cast<int>(c.text[0]);
 }

@@ -172,6 +172,26 @@ TEST(TextOutput, IdentityHWithToUnicodeDecodesThroughTheMap)
     EXPECT_EQ("ＭＳ ゴシック", texts[0].font);  // subset tag dropped before the table is asked
 }
 
+// Characters code page 932 lacks come in as the forms it has: a ligature as its letters, a
+// vertical comma as its comma, a compatibility ideograph as its unified one; a zero-width joiner
+// is left out.
+TEST(TextOutput, ToUnicodeCharactersWithoutACodeComeInAsTheirForms)
+{
+    TextRun run;
+    run.Simple();
+    PdfObject* map = run.pdf.AddStream(
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "1 begincodespacerange <00> <FF> endcodespacerange\n"
+        "1 beginbfrange <61> <7A> <0061> endbfrange\n"
+        "4 beginbfchar <0C> <FB01> <01> <200D> <02> <FE11> <03> <FA50> endbfchar\nendcmap end end\n");
+    run.font->GetDictionary().AddKey(PdfName("ToUnicode"), map->Reference());
+    ASSERT_EQ(0, run.Go("BT /F1 12 Tf 100 700 Td (ampli\\014er\\001\\002\\003) Tj ET"));
+    const auto texts = run.Texts();
+    ASSERT_EQ(1u, texts.size());
+    EXPECT_EQ(Sjis("amplifier、祖"), texts[0].text);
+}
+
 TEST(TextOutput, CidCMapsDecodeThroughTheCidTable)
 {
     TextRun run;

@@ -1,8 +1,10 @@
 #include "CadPdf/FontExchangeTable.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "HostFontList.h"
 #include "HostLibrary.h"
@@ -109,6 +111,7 @@ void FontExchangeTable::CondenseNames()
 void FontExchangeTable::LoadImport()
 {
     m_pairs = ReadUserPairs();
+    m_userPairCount = m_pairs.size();
     size_t count = 0;
     const FontFaceName* rows = FontFaceNameTable(&count);
     for (size_t i = 0; i < count; ++i) {
@@ -148,6 +151,7 @@ void FontExchangeTable::LoadExport()
         }
         hostPairs.push_back(pair);
     }
+    m_userPairCount = userPairs.size();
     m_pairs = std::move(userPairs);
     m_pairs.insert(m_pairs.end(), hostPairs.begin(), hostPairs.end());
     CondenseNames();
@@ -185,19 +189,27 @@ int FontExchangeTable::MapToCadFont(const char* pdfName, std::string& cadName)
     }
     // A name that holds a face's name (a subset name "ABCDEF+MS-PGothic", a PostScript name
     // "ArialNarrow-Bold") is that face; of faces whose names are held in one another ("Arial" in
-    // "ArialNarrow") the longest name is the face meant.
-    const FontExchangePair* found = nullptr;
-    size_t foundLength = 0;
-    for (size_t i = 0; i < m_pairs.size(); ++i) {
-        const std::string& name = m_condensedPdfNames[i];
-        if (name.size() > foundLength && ContainsText(condensedFace.c_str(), name.c_str())) {
-            found = &m_pairs[i];
-            foundLength = name.size();
+    // "ArialNarrow") the longest name is the face meant. The user's pairs are asked first, as in
+    // the steps above, where they come first in order: a longer built-in name ("MSMincho") must
+    // not beat the user's own pair ("Mincho") for "ABCDEF+MSMincho".
+    const size_t userEnd = std::min(m_userPairCount, m_pairs.size());
+    const std::pair<size_t, size_t> groups[] = {{0, userEnd}, {userEnd, m_pairs.size()}};
+    for (const auto& group : groups) {
+        const FontExchangePair* found = nullptr;
+        size_t foundLength = 0;
+        for (size_t i = group.first; i < group.second; ++i) {
+            const std::string& name = m_condensedPdfNames[i];
+            if (name.size() > foundLength && ContainsText(condensedFace.c_str(), name.c_str())) {
+                found = &m_pairs[i];
+                foundLength = name.size();
+            }
+        }
+        if (found != nullptr) {
+            cadName = found->cadName;
+            return 0;
         }
     }
-    if (found == nullptr) return -1;
-    cadName = found->cadName;
-    return 0;
+    return -1;
 }
 
 int FontExchangeTable::MapToPdfFont(const char* cadName, std::string& pdfName)

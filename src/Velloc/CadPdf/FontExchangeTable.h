@@ -42,9 +42,10 @@ public:
     // The first pair whose PDF name equals the name, else equals its face (the name without a
     // style after a comma: "MSMincho" of "MSMincho,Bold"), else equals the face when blanks and
     // hyphens are left out of both ("MSMincho" for "MS Mincho"), else the pair with the longest
-    // name that occurs in the face so ("ArialNarrow" rather than "Arial"). A leading "@" or "$"
-    // is kept in front of an equal match and dropped for a match by containment (subset names
-    // such as "ABCDEF+MS-PGothic"). Loads the import table once.
+    // name that occurs in the face so ("ArialNarrow" rather than "Arial"); at each step the user
+    // pairs are asked before the built-in ones. A leading "@" or "$" is kept in front of an equal
+    // match and dropped for a match by containment (subset names such as "ABCDEF+MS-PGothic").
+    // Loads the import table once.
     int MapToCadFont(const char* pdfName, std::string& cadName);
     // Drawing font name to PDF font name: 0 when found, -1 with out emptied. Loads the export
     // table once.
@@ -63,6 +64,7 @@ private:
 
     bool m_loaded = false;
     std::vector<FontExchangePair> m_pairs;
+    size_t m_userPairCount = 0;  // the first pairs, read from the settings file
     std::vector<std::string> m_condensedPdfNames;
     bool m_moveDescent = true;
     std::string m_settingsFileName;

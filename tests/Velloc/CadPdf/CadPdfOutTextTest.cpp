@@ -1,6 +1,7 @@
 // Texts exported as Japanese CID-font text, checked with pdftotext, pdffonts and the content.
 #include "GTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -343,7 +344,8 @@ TEST(CadPdfOutText, VectorFontTextsAreStrokesWhenTheSettingSaysSo)
 }  // namespace
 
 // The PDF fonts' glyphs are not those of the faces the drawing draws its texts in: each text is
-// written as long as the drawing draws it, its box, whatever the two faces' widths.
+// written as long as the drawing draws it, its box, whatever the two faces' widths; a text with
+// blanks too, which is shown through a font of its own (its line's words span the box).
 TEST(CadPdfOutText, ATextIsWrittenAsLongAsItsBox)
 {
     ExportSettingsFolder settings;
@@ -354,12 +356,15 @@ TEST(CadPdfOutText, ATextIsWrittenAsLongAsItsBox)
         {"Drawing", "ＭＳ ゴシック", 1.0, 100},
         {"Proportional", "ＭＳ Ｐゴシック", 0.7, 50},
         {"Wide", "ＭＳ 明朝", 1.5, 0},
+        {"Two words  and  blanks", "ＭＳ Ｐゴシック", 1.0, -50},
+        {"A B C D", "ＭＳ Ｐゴシック", 0.7, -100},
     };
     for (const Case& c : cases) drawing.Add(TextElementRecord(c.text, c.font, 10, 3, -100, c.y, false, 0, c.ratio));
     RecordedMessages messages;
     ASSERT_EQ(ExportTo(drawing, out.WindowsPath("long.pdf"), &messages), 0)
         << (messages.texts.empty() ? "" : messages.texts[0]);
     const std::string boxes = RunTool("pdftotext -bbox '" + out.UnixPath("long.pdf") + "' -").output;
+    const std::regex wordBox("xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"[-0-9.]+\">([^<]*)<");
     for (const Case& c : cases) {
         ElementRecord record = TextElementRecord(c.text, c.font, 10, 3, -100, c.y, false, 0, c.ratio);
         DicParamBlock block;
@@ -367,11 +372,26 @@ TEST(CadPdfOutText, ATextIsWrittenAsLongAsItsBox)
         block.pointer334 = &record;
         ASSERT_EQ(1, ZUriDicFunction(kDicTextExtent, &block)) << c.text;
         const double boxPoints = block.real294 * 72 / 25.4;  // paper millimetres at a scale of 1
-        std::smatch word;
-        ASSERT_TRUE(std::regex_search(boxes, word, std::regex(std::string("xMin=\"([-0-9.]+)\" yMin=\"[-0-9.]+\" "
-                                                                          "xMax=\"([-0-9.]+)\" yMax=\"[-0-9.]+\">") +
-                                                              c.text + "<")))
-            << c.text << boxes;
-        EXPECT_NEAR(boxPoints, std::stod(word[2].str()) - std::stod(word[1].str()), boxPoints * 0.01) << c.text;
+        // The words on the line of the text's first word, from the first one's left to the last one's right.
+        const std::string first(c.text, std::strcspn(c.text, " "));
+        double line = 0, left = 0, right = 0;
+        bool found = false;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), wordBox); it != std::sregex_iterator(); ++it) {
+                const double x0 = std::stod((*it)[1].str()), y0 = std::stod((*it)[2].str());
+                const double x1 = std::stod((*it)[3].str());
+                if (pass == 0 && !found && (*it)[4].str() == first) {
+                    found = true;
+                    line = y0;
+                    left = x0;
+                    right = x1;
+                } else if (pass == 1 && std::fabs(y0 - line) < 0.5) {
+                    left = std::min(left, x0);
+                    right = std::max(right, x1);
+                }
+            }
+            ASSERT_TRUE(found) << c.text << boxes;
+        }
+        EXPECT_NEAR(boxPoints, right - left, boxPoints * 0.01) << c.text;
     }
 }

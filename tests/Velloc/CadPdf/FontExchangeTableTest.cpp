@@ -136,6 +136,22 @@ TEST_F(FontExchangeTableTest, AUserPairNamesAStyledFace)
     ExpectMapped("MSMincho,Italic", "ＭＳ 明朝");
 }
 
+// At each step of the lookup the user's pairs are asked before the built-in ones: a user pair
+// held in a subset name wins over a built-in name held in it that is longer.
+TEST_F(FontExchangeTableTest, UserPairsWinAtEachStep)
+{
+    Write("PdfIn.ini", "EXCHANGE_FONT", "0", "Mincho,ＭＳ ゴシック");
+    Write("PdfIn.ini", "EXCHANGE_FONT", "1", "PMincho,Century");
+    const Mapping cases[] = {
+        {"ABCDEF+MSMincho", "ＭＳ ゴシック"},   // the user's "Mincho" over the table's "MSMincho"
+        {"ABCDEF+MS-Mincho,Bold", "ＭＳ ゴシック"},
+        {"ABCDEF+MSPMincho", "Century"},       // of the user's pairs the longest name
+        {"MS-Mincho", "ＭＳ 明朝"},             // an equal built-in name is an earlier step
+        {"ABCDEF+ArialNarrow", "Arial Narrow"},  // no user pair held: the table's longest
+    };
+    for (const Mapping& c : cases) ExpectMapped(c.pdf, c.cad);
+}
+
 TEST_F(FontExchangeTableTest, UserPairsComeFirstAndStopAtAMissingKey)
 {
     Write("PdfIn.ini", "EXCHANGE_FONT", "0", "MS Gothic,Arial");
