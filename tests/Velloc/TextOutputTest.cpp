@@ -1,6 +1,7 @@
 #include "GTest.h"
 
 #include "CadPdf/ExportFixture.h"
+#include "CadPdf/PdfTextState.h"
 #include "EngineRecords.h"
 #include "MessageBoxAnswerer.h"
 #include "PdfImportHarness.h"
@@ -33,6 +34,15 @@ struct TextRun : ImportRun
         pdf.AddResource("Font", "F1", font);
         return *this;
     }
+    // A /ToUnicode map with those entries, of one-byte codes unless the code-space range says else.
+    TextRun& ToUnicode(const std::string& entries, const char* codeSpace = "<00> <FF>")
+    {
+        const std::string map = std::string("/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n1 "
+                                            "begincodespacerange ") +
+                                codeSpace + " endcodespacerange\n" + entries + "\nendcmap end end\n";
+        font->GetDictionary().AddKey(PdfName("ToUnicode"), pdf.AddStream(map)->Reference());
+        return *this;
+    }
     int Go(const std::string& content)
     {
         pdf.SetContent(content);
@@ -43,6 +53,25 @@ struct TextRun : ImportRun
 };
 
 std::string Sjis(const char* text) { return text; }  // literals are Shift-JIS already
+
+// The length a recorded text is drawn at where its face is not measured: a half-width character
+// half the character width, a full-width one the whole, a column's characters the character
+// height each, and the spacing between characters.
+double DrawnLength(const RecordedElement& text)
+{
+    const double characters = CountMbcsChars(text.text, text.text.size());
+    const double cells = text.vertical ? characters * text.charHeight
+                                       : text.charWidth * static_cast<double>(text.text.size()) / 2;
+    return cells + (characters - 1) * text.spacing;
+}
+
+// "A", "B" and "C" of a simple font 400, 600 and 800 thousandths of an em wide.
+TextRun& WithWidths(TextRun& run)
+{
+    run.Simple("Type1", "ABCDEF+CMR10");
+    run.pdf.SetWidths(run.font, 'A', {400, 600, 800});
+    return run;
+}
 
 }  // namespace
 
@@ -516,5 +545,47 @@ TEST(TextOutput, AColumnComesInStringBelowString)
         if (i > 0) {
             EXPECT_NEAR(drops[i - 1] * unit, texts[i - 1].y - texts[i].y, 1e-6) << i;
         }
+    }
+}
+
+// A zero in the decoded text ends it, by whichever way the string is decoded: the text is as
+// long as the glyphs before that code, while the text position moves over every glyph shown.
+// A later piece of the TJ is a text of its own, after the glyphs the first one does not draw.
+TEST(TextOutput, ATextThatAZeroEndsIsAsLongAsItsGlyphs)
+{
+    enum Font { RawBytes, WinAnsi, ToUnicodeZero, UnicodeString, IdentityToUnicode };
+    struct Case { Font font; const char* content; double nextX; };
+    // "A" is 0.4 em at 12 (4.8), "ABC" 21.6; a code without a width is 0 wide in the simple font,
+    // a whole em in the composite one. The maps give a code a zero among Unicode destinations (a
+    // map of one-byte destinations only would be read as Shift-JIS bytes, where a zero cannot be
+    // decoded).
+    const Case cases[] = {
+        {RawBytes, "(A\\000BC) Tj", 100 + 21.6},
+        {WinAnsi, "(A\\000BC) Tj", 100 + 21.6},
+        {ToUnicodeZero, "(A\\005BC) Tj", 100 + 21.6},
+        {UnicodeString, "<FEFF0041000000420043> Tj", 100 + 21.6},
+        {IdentityToUnicode, "<0022000000230024> Tj", 100 + 21.6 + 12},
+        {RawBytes, "[(A\\000B) -100 (C)] TJ", 100 + 12 + 1.2 + 9.6},
+    };
+    for (const Case& c : cases) {
+        TextRun run;
+        if (c.font == IdentityToUnicode) {
+            run.Type0("Identity-H");
+            run.pdf.SetCidWidths(run.font, 34, {400, 600, 800});
+            run.ToUnicode("5 beginbfchar <0000> <0000> <0022> <0041> <0023> <0042> <0024> <0043> <0025> <3042> "
+                          "endbfchar",
+                          "<0000> <FFFF>");
+        } else {
+            WithWidths(run);
+            if (c.font == WinAnsi) run.font->GetDictionary().AddKey(PdfName("Encoding"), PdfName("WinAnsiEncoding"));
+            if (c.font == ToUnicodeZero)
+                run.ToUnicode("5 beginbfchar <05> <0000> <41> <0041> <42> <0042> <43> <0043> <44> <3042> endbfchar");
+        }
+        ASSERT_EQ(0, run.Go(std::string("BT /F1 12 Tf 100 700 Td ") + c.content + " (C) Tj ET"));
+        const auto texts = run.Texts();
+        ASSERT_GE(texts.size(), 2u) << c.content;
+        EXPECT_EQ("A", texts[0].text) << c.content;
+        EXPECT_NEAR(4.8, DrawnLength(texts[0]), 1e-9) << c.content;
+        EXPECT_NEAR(c.nextX - 297.5, texts.back().x1, 1e-9) << c.content;
     }
 }

@@ -101,7 +101,8 @@ struct ShownStringMetrics
 // code-space ranges for a composite one) and their glyphs' widths.
 ShownStringMetrics MeasureShownString(const CadPdfFont& font, const std::string& shown);
 
-// Decodes a shown string into the drawing's Shift-JIS text (ending at a zero byte): 0 with text
-// set, or -1.
+// Decodes a shown string into the drawing's Shift-JIS text: 0 with text set, or -1. A zero in the
+// decoded text ends it; heldBytes, when given, is set to how many of the shown bytes
+// (PdfStringBytes) hold the codes before the one that gave the zero, all of them when none did.
 int DecodeShownString(PdfTextState& textState, const CadPdfFont* font, std::string& text,
-                      const PoDoFo::PdfVariant& shown, PdfImportServices& services);
+                      const PoDoFo::PdfVariant& shown, PdfImportServices& services, size_t* heldBytes = nullptr);

@@ -161,15 +161,33 @@ int PdfTextState::Execute(const std::string& k, const std::vector<PdfVariant>& o
     return -2;
 }
 
+TextShowItem PdfTextState::ReadPiece(const CadPdfFont& font, const PdfVariant& shown)
+{
+    TextShowItem item;
+    item.kind = TextShowItem::Text;
+    const std::string bytes = PdfStringBytes(shown.GetString());
+    size_t held = bytes.size();
+    if (DecodeShownString(*this, &font, item.text, shown, m_services, &held) != 0) {
+        item.text.clear();
+        held = bytes.size();
+    }
+    item.width = CurrentLastWidth();
+    // The element is as wide as the codes its text holds; the glyphs after a zero that ended the
+    // text are still drawn by the PDF and moved over.
+    held = std::min(held, bytes.size());
+    item.endedAtZero = held < bytes.size();
+    item.metrics = MeasureShownString(font, bytes.substr(0, held));
+    if (item.endedAtZero) item.beyond = MeasureShownString(font, bytes.substr(held));
+    return item;
+}
+
 int PdfTextState::ShowText(const std::vector<PdfVariant>& operands)
 {
     const CadPdfFont* font = CurrentFont();
     if (operands.size() != 1 || font == nullptr) return -1;
     const PdfVariant& shown = operands[0];
     if (shown.IsString() || shown.IsHexString()) {
-        std::string text;
-        if (DecodeShownString(*this, font, text, shown, m_services) != 0) text.clear();
-        ShowPiece(text, MeasureShownString(*font, PdfStringBytes(shown.GetString())));
+        ShowPiece(ReadPiece(*font, shown));
         return 0;
     }
     if (!shown.IsArray()) return -1;
@@ -180,10 +198,7 @@ int PdfTextState::ShowText(const std::vector<PdfVariant>& operands)
     for (const PdfObject& element : array) {
         TextShowItem item;
         if (element.IsString() || element.IsHexString()) {
-            item.kind = TextShowItem::Text;
-            if (DecodeShownString(*this, font, item.text, element, m_services) != 0) item.text.clear();
-            item.width = CurrentLastWidth();
-            item.metrics = MeasureShownString(*font, PdfStringBytes(element.GetString()));
+            item = ReadPiece(*font, element);
         } else if (PdfNumberOf(element, item.number)) {
             item.kind = TextShowItem::Number;
         }
@@ -192,7 +207,8 @@ int PdfTextState::ShowText(const std::vector<PdfVariant>& operands)
     // The pieces of a word that kerning numbers cut make one text again; a larger number is a
     // gap (between words, columns) that the text position moves over. With modeAddText 1 every
     // number below half an em joins; with any other value but 0 the whole array is one text.
-    // A column has no words to mend: each of its pieces stands where the PDF puts it.
+    // A column has no words to mend: each of its pieces stands where the PDF puts it. A text that
+    // a zero ended takes no further pieces: they stand after glyphs it does not draw.
     const bool column = IsWritingDown();
     auto joins = [this, column](double n) {
         if (modeAddText == 0) return !column && IsKerning(n);
@@ -205,7 +221,7 @@ int PdfTextState::ShowText(const std::vector<PdfVariant>& operands)
     auto flush = [&]() {
         if (grouping) {
             SetCurrentLastWidth(group.width);
-            ShowPiece(group.text, group.metrics);
+            ShowPiece(group);
         }
         grouping = false;
         for (double n : pending) AdvanceByNumber(n);
@@ -215,12 +231,14 @@ int PdfTextState::ShowText(const std::vector<PdfVariant>& operands)
         if (item.kind == TextShowItem::Number) {
             pending.push_back(item.number);
         } else if (item.kind == TextShowItem::Text) {
-            if (grouping && std::all_of(pending.begin(), pending.end(), joins)) {
+            if (grouping && !group.endedAtZero && std::all_of(pending.begin(), pending.end(), joins)) {
                 // The numbers inside a text move its glyphs as they move the text position.
                 for (double n : pending) group.metrics.AddNumber(n);
                 pending.clear();
                 group.text += item.text;
                 group.metrics.Append(item.metrics);
+                group.beyond = item.beyond;
+                group.endedAtZero = item.endedAtZero;
                 item.kind = TextShowItem::JoinedText;
             } else {
                 flush();
@@ -247,13 +265,18 @@ bool PdfTextState::IsKerning(double number) const
     return forwardEms < 0.15 && forwardEms > -0.5;
 }
 
-void PdfTextState::ShowPiece(const std::string& text, const ShownStringMetrics& metrics)
+void PdfTextState::ShowPiece(const TextShowItem& piece)
 {
     // A string that gives no text element (nothing decoded, invisible text) still moves the text
     // position by its glyphs where the PDF says how wide they are: the next string lands where the
     // PDF puts it.
-    if (WriteTextElement(text, metrics) != 0 && (metrics.widthsKnown || IsWritingDown()) && metrics.codes > 0)
-        AdvanceAfterText(text, metrics, 0);
+    if (WriteTextElement(piece.text, piece.metrics) != 0) MoveOverGlyphs(piece.metrics);
+    MoveOverGlyphs(piece.beyond);
+}
+
+void PdfTextState::MoveOverGlyphs(const ShownStringMetrics& metrics)
+{
+    if ((metrics.widthsKnown || IsWritingDown()) && metrics.codes > 0) AdvanceAfterText(std::string(), metrics, 0);
 }
 
 int PdfTextState::WriteTextElement(const std::string& text, const ShownStringMetrics& metrics)

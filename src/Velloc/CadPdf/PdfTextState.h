@@ -40,7 +40,13 @@ struct TextShowItem
     std::string text;
     double width = 1.0;   // relative width of the CMap encoding right after the element was decoded
     double number = 0;
-    ShownStringMetrics metrics;  // a text's glyphs; for a joined text, those of its pieces and the numbers between
+    // The glyphs that a text holds and sizes its element by; for a joined text, those of its
+    // pieces and the kerning numbers between them.
+    ShownStringMetrics metrics;
+    // Glyphs shown after the code at which a zero ended the text: the text position moves over
+    // them, the element does not draw them.
+    ShownStringMetrics beyond;
+    bool endedAtZero = false;
 };
 
 class PdfTextState
@@ -108,9 +114,14 @@ private:
     // The drawing font's length of the text at a character width of 1000; a half-width character
     // is 500 and a full-width one 1000 where the font cannot be measured.
     double DrawnLength(const std::string& text) const;
-    // Writes the text and moves after it; where no element is written, moves by the glyphs'
-    // widths that the PDF gives.
-    void ShowPiece(const std::string& text, const ShownStringMetrics& metrics);
+    // Decodes and measures one shown string.
+    TextShowItem ReadPiece(const CadPdfFont& font, const PoDoFo::PdfVariant& shown);
+    // Writes the piece's text and moves after everything it shows: its glyphs (by the glyphs'
+    // widths that the PDF gives where no element is written) and those after a zero.
+    void ShowPiece(const TextShowItem& piece);
+    // Moves over glyphs that no element draws, where the PDF says how long they are (in a column
+    // always).
+    void MoveOverGlyphs(const ShownStringMetrics& metrics);
     void SetCurrentLastWidth(double width);
 
     QmCadDocument* m_document;
