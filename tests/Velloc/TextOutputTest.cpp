@@ -548,6 +548,34 @@ TEST(TextOutput, AColumnComesInStringBelowString)
     }
 }
 
+// With modeAddText 1 and 2 the pieces of a TJ between larger numbers become one text too; only
+// the kerning numbers among them make part of its letters. A gap between words is not spread
+// over them, while the text position after the text moves by every number.
+TEST(TextOutput, AJoinedTextIsAsLongAsItsGlyphsAndKerning)
+{
+    struct Case { const char* mode; const char* array; double length; double nextX; };
+    // A, B and C are 0.4, 0.6 and 0.8 em at 12: "ABC" is 21.6 long.
+    const Case cases[] = {
+        {"2", "[(AB) -3000 (C)]", 21.6, 100 + 21.6 + 36},
+        {"2", "[(AB) 3000 (C)]", 21.6, 100 + 21.6 - 36},
+        {"2", "[(AB) -100 (C)]", 21.6 + 1.2, 100 + 21.6 + 1.2},
+        {"1", "[(AB) -300 (C)]", 21.6, 100 + 21.6 + 3.6},
+        {"1", "[(AB) 400 (C)]", 21.6 - 4.8, 100 + 21.6 - 4.8},
+        {"1", "[(A) -300 (B) -100 (C)]", 21.6 + 1.2, 100 + 21.6 + 3.6 + 1.2},
+    };
+    for (const Case& c : cases) {
+        TextRun run;
+        run.fake.settings.values["modeAddText"] = c.mode;
+        WithWidths(run);
+        ASSERT_EQ(0, run.Go(std::string("BT /F1 12 Tf 100 700 Td ") + c.array + " TJ (A) Tj ET"));
+        const auto texts = run.Texts();
+        ASSERT_EQ(2u, texts.size()) << c.mode << c.array;
+        EXPECT_EQ("ABC", texts[0].text) << c.mode << c.array;
+        EXPECT_NEAR(c.length, DrawnLength(texts[0]), 1e-9) << c.mode << c.array;
+        EXPECT_NEAR(c.nextX - 297.5, texts[1].x1, 1e-9) << c.mode << c.array;
+    }
+}
+
 // A zero in the decoded text ends it, by whichever way the string is decoded: the text is as
 // long as the glyphs before that code, while the text position moves over every glyph shown.
 // A later piece of the TJ is a text of its own, after the glyphs the first one does not draw.

@@ -206,9 +206,10 @@ int PdfTextState::ShowText(const std::vector<PdfVariant>& operands)
     }
     // The pieces of a word that kerning numbers cut make one text again; a larger number is a
     // gap (between words, columns) that the text position moves over. With modeAddText 1 every
-    // number below half an em joins; with any other value but 0 the whole array is one text.
-    // A column has no words to mend: each of its pieces stands where the PDF puts it. A text that
-    // a zero ended takes no further pieces: they stand after glyphs it does not draw.
+    // number below half an em joins; with any other value but 0 the whole array is one text,
+    // whose letters still take only the kerning between them. A column has no words to mend: in
+    // mode 0 each of its pieces stands where the PDF puts it. A text that a zero ended takes no
+    // further pieces: they stand after glyphs it does not draw.
     const bool column = IsWritingDown();
     auto joins = [this, column](double n) {
         if (modeAddText == 0) return !column && IsKerning(n);
@@ -232,8 +233,11 @@ int PdfTextState::ShowText(const std::vector<PdfVariant>& operands)
             pending.push_back(item.number);
         } else if (item.kind == TextShowItem::Text) {
             if (grouping && !group.endedAtZero && std::all_of(pending.begin(), pending.end(), joins)) {
-                // The numbers inside a text move its glyphs as they move the text position.
-                for (double n : pending) group.metrics.AddNumber(n);
+                // Kerning moves the later glyphs of the text as it moves the text position.
+                for (double n : pending) {
+                    if (IsKerning(n)) group.metrics.AddNumber(n);
+                    else group.gaps.push_back(n);
+                }
                 pending.clear();
                 group.text += item.text;
                 group.metrics.Append(item.metrics);
@@ -272,6 +276,7 @@ void PdfTextState::ShowPiece(const TextShowItem& piece)
     // PDF puts it.
     if (WriteTextElement(piece.text, piece.metrics) != 0) MoveOverGlyphs(piece.metrics);
     MoveOverGlyphs(piece.beyond);
+    for (double n : piece.gaps) AdvanceByNumber(n);
 }
 
 void PdfTextState::MoveOverGlyphs(const ShownStringMetrics& metrics)

@@ -47,6 +47,9 @@ struct TextShowItem
     // them, the element does not draw them.
     ShownStringMetrics beyond;
     bool endedAtZero = false;
+    // Numbers inside a joined text that are no kerning: the text position moves by them after the
+    // text, the element does not spread them over its letters.
+    std::vector<double> gaps;
 };
 
 class PdfTextState
@@ -117,7 +120,7 @@ private:
     // Decodes and measures one shown string.
     TextShowItem ReadPiece(const CadPdfFont& font, const PoDoFo::PdfVariant& shown);
     // Writes the piece's text and moves after everything it shows: its glyphs (by the glyphs'
-    // widths that the PDF gives where no element is written) and those after a zero.
+    // widths that the PDF gives where no element is written), those after a zero, its gaps.
     void ShowPiece(const TextShowItem& piece);
     // Moves over glyphs that no element draws, where the PDF says how long they are (in a column
     // always).
