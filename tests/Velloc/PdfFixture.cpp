@@ -78,6 +78,12 @@ PdfObject* PdfFixture::AddType0Font(const char* baseFont, const char* encoding, 
     return font;
 }
 
+PdfObject* PdfFixture::Descendant(PdfObject* type0Font)
+{
+    return document.GetObjects().GetObject(
+        type0Font->GetDictionary().GetKey(PdfName("DescendantFonts"))->GetArray()[0].GetReference());
+}
+
 void PdfFixture::SetWidths(PdfObject* font, int firstChar, const std::vector<double>& widths)
 {
     PdfArray widthArray;
@@ -90,8 +96,7 @@ void PdfFixture::SetWidths(PdfObject* font, int firstChar, const std::vector<dou
 
 void PdfFixture::SetCidWidths(PdfObject* type0Font, int firstCid, const std::vector<double>& widths)
 {
-    PdfObject* cid = document.GetObjects().GetObject(
-        type0Font->GetDictionary().GetKey(PdfName("DescendantFonts"))->GetArray()[0].GetReference());
+    PdfObject* cid = Descendant(type0Font);
     PdfArray w, cidWidths;
     for (double width : widths) cidWidths.push_back(PdfObject(width));
     w.push_back(PdfObject(static_cast<pdf_int64>(firstCid)));

@@ -34,6 +34,17 @@ struct TextRun : ImportRun
         pdf.AddResource("Font", "F1", font);
         return *this;
     }
+    // Advances down a column: /DW2 half an em, /W2 a whole em to CID 843 and 0.8 to CIDs 34 and 35.
+    TextRun& ColumnAdvances()
+    {
+        PdfObject* cid = pdf.Descendant(font);
+        cid->GetDictionary().AddKey(PdfName("DW2"), Numbers({880, -500}));
+        PdfArray w2 = Numbers({843});
+        w2.push_back(Numbers({-1000, 500, 880}));
+        for (double v : {34.0, 35.0, -800.0, 500.0, 880.0}) w2.push_back(PdfObject(v));
+        cid->GetDictionary().AddKey(PdfName("W2"), w2);
+        return *this;
+    }
     // A /ToUnicode map with those entries, of one-byte codes unless the code-space range says else.
     TextRun& ToUnicode(const std::string& entries, const char* codeSpace = "<00> <FF>")
     {
@@ -448,38 +459,35 @@ TEST(TextOutput, WordSpacingFollowsTheOneByteCode32)
 TEST(TextOutput, AVerticalTextGoesOnDownTheColumn)
 {
     enum Font { ShiftJis, Identity, IdentityWithMetrics, EmbeddedWMode1 };
-    struct Case { Font font; const char* mode; const char* content; double secondY; double spacing; };
+    struct Case { Font font; const char* mode; const char* content; double secondY; double spacings[2]; };
     // A glyph moves the position down by its vertical advance (a whole em, 12, without /W2 and
     // /DW2) and then by Tc, a one-byte blank by Tw as well; a TJ number by its thousandths of the
     // font size, down when it is positive. The horizontal scaling has no part in it. With the
-    // metrics, /DW2 gives half an em, /W2 a whole em to CID 843 and 0.8 to CIDs 34 and 35.
+    // metrics, /DW2 gives half an em, /W2 a whole em to CID 843 and 0.8 to CIDs 34 and 35. The
+    // spacing between a text's characters makes its column as long as the PDF draws it: 12 a
+    // character and the spacing between them.
     const Case cases[] = {
-        {ShiftJis, "0", "(あい) Tj (う) Tj", 700 - 24, 0},
-        {ShiftJis, "0", "[(あい) 500 (う)] TJ", 700 - 24 - 6, 0},
-        {ShiftJis, "0", "[(あい) -250 (う)] TJ", 700 - 24 + 3, 0},
-        // Joined by modeAddText 1, the number inside the text still moves what follows it.
-        {ShiftJis, "1", "[(あ) -250 (い) -600 (う)] TJ", 700 - 24 + 3 + 7.2, 0},
-        {ShiftJis, "0", "[(あ) (い)] TJ (う) Tj", 700 - 24, 0},
-        {ShiftJis, "0", "-2 Tc 50 Tz (あい) Tj (う) Tj", 700 - 24 - 4, 2},
-        {ShiftJis, "0", "2 Tc (あい) Tj (う) Tj", 700 - 24 + 4, -2},
-        {ShiftJis, "0", "5 Tw (あ い) Tj (う) Tj", 700 - 36 + 5, 0},
-        {Identity, "0", "<034b0022> Tj <034b> Tj", 700 - 24, 0},
-        {IdentityWithMetrics, "0", "<034b00220023> Tj <034b> Tj", 700 - 12 * 2.6, 0},
-        {IdentityWithMetrics, "0", "<00240022> Tj <034b> Tj", 700 - 12 * 1.3, 0},
-        {EmbeddedWMode1, "0", "(あい) Tj (う) Tj", 700 - 24, 0},
+        {ShiftJis, "0", "(あい) Tj (う) Tj", 700 - 24, {0, 0}},
+        {ShiftJis, "0", "[(あい) 500 (う)] TJ", 700 - 24 - 6, {0, 0}},
+        {ShiftJis, "0", "[(あい) -250 (う)] TJ", 700 - 24 + 3, {0, 0}},
+        // Joined by modeAddText 1, the kerning inside the text draws its column 21 long, and
+        // still moves what follows it.
+        {ShiftJis, "1", "[(あ) -250 (い) -600 (う)] TJ", 700 - 24 + 3 + 7.2, {-3, 0}},
+        {ShiftJis, "0", "[(あ) (い)] TJ (う) Tj", 700 - 24, {0, 0}},
+        {ShiftJis, "0", "-2 Tc 50 Tz (あい) Tj (う) Tj", 700 - 24 - 4, {2, 2}},
+        {ShiftJis, "0", "2 Tc (あい) Tj (う) Tj", 700 - 24 + 4, {-2, -2}},
+        {ShiftJis, "0", "5 Tw (あ い) Tj (う) Tj", 700 - 36 + 5, {-2.5, 0}},
+        {Identity, "0", "<034b0022> Tj <034b> Tj", 700 - 24, {0, 0}},
+        {IdentityWithMetrics, "0", "<034b00220023> Tj <034b> Tj", 700 - 12 * 2.6, {-2.4, 0}},
+        {IdentityWithMetrics, "0", "<00240022> Tj <034b> Tj", 700 - 12 * 1.3, {-8.4, 0}},
+        {EmbeddedWMode1, "0", "(あい) Tj (う) Tj", 700 - 24, {0, 0}},
     };
     for (const Case& c : cases) {
         TextRun run;
         run.fake.settings.values["modeAddText"] = c.mode;
         run.Type0(c.font == ShiftJis ? "90ms-RKSJ-V" : "Identity-V");
         if (c.font == IdentityWithMetrics) {
-            PdfObject* cid = run.pdf.document.GetObjects().GetObject(
-                run.font->GetDictionary().GetKey(PdfName("DescendantFonts"))->GetArray()[0].GetReference());
-            cid->GetDictionary().AddKey(PdfName("DW2"), Numbers({880, -500}));
-            PdfArray w2 = Numbers({843});
-            w2.push_back(Numbers({-1000, 500, 880}));
-            for (double v : {34.0, 35.0, -800.0, 500.0, 880.0}) w2.push_back(PdfObject(v));
-            cid->GetDictionary().AddKey(PdfName("W2"), w2);
+            run.ColumnAdvances();
         } else if (c.font == EmbeddedWMode1) {
             // A CMap of the writer's own that names no predefined one: its codes have two bytes.
             PdfObject* cmap = run.pdf.AddStream("/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
@@ -493,10 +501,10 @@ TEST(TextOutput, AVerticalTextGoesOnDownTheColumn)
         ASSERT_EQ(0, run.Go(std::string("BT /F1 12 Tf 100 700 Td ") + c.content + " ET"));
         const auto texts = run.Texts();
         ASSERT_EQ(2u, texts.size()) << c.content;
-        for (const RecordedElement& text : texts) {
-            EXPECT_EQ(1, text.vertical) << c.content;
-            EXPECT_DOUBLE_EQ(100 - 297.5, text.x1) << c.content;
-            EXPECT_DOUBLE_EQ(c.spacing, text.spacing) << c.content;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(1, texts[i].vertical) << c.content;
+            EXPECT_DOUBLE_EQ(100 - 297.5, texts[i].x1) << c.content;
+            EXPECT_NEAR(c.spacings[i], texts[i].spacing, 1e-9) << c.content << " " << i;
         }
         EXPECT_DOUBLE_EQ(700 - 421, texts[0].y1) << c.content;
         EXPECT_NEAR(c.secondY - 421, texts[1].y1, 1e-9) << c.content;
@@ -573,6 +581,40 @@ TEST(TextOutput, AJoinedTextIsAsLongAsItsGlyphsAndKerning)
         EXPECT_EQ("ABC", texts[0].text) << c.mode << c.array;
         EXPECT_NEAR(c.length, DrawnLength(texts[0]), 1e-9) << c.mode << c.array;
         EXPECT_NEAR(c.nextX - 297.5, texts[1].x1, 1e-9) << c.mode << c.array;
+    }
+}
+
+// A column is drawn as long as the PDF draws it down the page, whatever its glyphs' advances
+// (/W2, /DW2), Tc and the kerning inside a joined column: the next string starts where it ends.
+// Numbers inside a joined column do not widen its characters.
+TEST(TextOutput, AColumnIsAsLongAsThePdfDrawsIt)
+{
+    struct Case { bool metrics; const char* mode; const char* shown; double length; double nextY; double width; };
+    // A glyph is 12 down the column without /W2 and /DW2; /DW2 gives CID 844 half of it, /W2 0.8
+    // to CIDs 34 and 35; a full-width character's width is 12, a half-width one's 12 too (/DW)
+    // drawn at half the character width.
+    const Case cases[] = {
+        {true, "0", "<034c034c034c> Tj", 18, 700 - 18, 12},
+        {true, "0", "<034b00220023> Tj", 31.2, 700 - 31.2, 18},
+        {false, "0", "2 Tc (あいう) Tj", 36 - 4, 700 - 36 + 6, 12},
+        {false, "0", "-2 Tc (あい) Tj", 24 + 2, 700 - 24 - 4, 12},
+        // Kerning up the column shortens it; a gap down it is no part of it.
+        {false, "1", "[(あ) -250 (い)] TJ", 21, 700 - 21, 12},
+        {false, "1", "[(あ) 300 (い)] TJ", 24, 700 - 24 - 3.6, 12},
+        {false, "2", "[(あ) 3000 (い)] TJ", 24, 700 - 24 - 36, 12},
+    };
+    for (const Case& c : cases) {
+        TextRun run;
+        run.fake.settings.values["modeAddText"] = c.mode;
+        if (c.metrics) run.Type0("Identity-V").ColumnAdvances();
+        else run.Type0("90ms-RKSJ-V");
+        const std::string next = c.metrics ? "<034b>" : "(う)";
+        ASSERT_EQ(0, run.Go(std::string("BT /F1 12 Tf 100 700 Td ") + c.shown + " 0 Tc " + next + " Tj ET"));
+        const auto texts = run.Texts();
+        ASSERT_EQ(2u, texts.size()) << c.shown;
+        EXPECT_NEAR(c.length, DrawnLength(texts[0]), 1e-9) << c.mode << " " << c.shown;
+        EXPECT_NEAR(c.nextY - 421, texts[1].y1, 1e-9) << c.mode << " " << c.shown;
+        EXPECT_NEAR(c.width, texts[0].charWidth, 1e-9) << c.mode << " " << c.shown;
     }
 }
 

@@ -417,11 +417,11 @@ void ShownStringMetrics::Append(const ShownStringMetrics& other)
     wordBlanks += other.wordBlanks;
 }
 
-void ShownStringMetrics::AddNumber(double number)
+void ShownStringMetrics::AddNumber(double number, bool vertical)
 {
     // Along a line a positive number moves back; down a column it moves further down.
-    width -= number / 1000.0;
-    verticalEms += number / 1000.0;
+    if (vertical) verticalEms += number / 1000.0;
+    else width -= number / 1000.0;
 }
 
 namespace {

@@ -93,8 +93,9 @@ struct ShownStringMetrics
     int wordBlanks = 0;   // one-byte codes 32: each is followed by the word spacing as well
 
     void Append(const ShownStringMetrics& other);
-    // A TJ number between two pieces of one text moves the later glyphs as it moves the position.
-    void AddNumber(double number);
+    // A TJ number between two pieces of one text moves the later glyphs as it moves the position:
+    // along the line, or down the column of a vertical font (whose glyphs keep their widths).
+    void AddNumber(double number, bool vertical);
 };
 
 // The codes of the shown bytes in the font (one byte each for a simple font, by the CMap's

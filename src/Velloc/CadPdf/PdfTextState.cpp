@@ -235,7 +235,7 @@ int PdfTextState::ShowText(const std::vector<PdfVariant>& operands)
             if (grouping && !group.endedAtZero && std::all_of(pending.begin(), pending.end(), joins)) {
                 // Kerning moves the later glyphs of the text as it moves the text position.
                 for (double n : pending) {
-                    if (IsKerning(n)) group.metrics.AddNumber(n);
+                    if (IsKerning(n)) group.metrics.AddNumber(n, column);
                     else group.gaps.push_back(n);
                 }
                 pending.clear();
@@ -262,10 +262,11 @@ bool PdfTextState::IsKerning(double number) const
     // narrowest gap between words that typesetting leaves is about a fifth of an em (a space of a
     // third of an em shrunk to fill a line). So a move forward below 0.15 em keeps the pieces one
     // word, and so does a move back below half an em (a tighter pair, punctuation set close);
-    // anything further is a gap between words or columns, or an overprint.
+    // anything further is a gap between words or columns, or an overprint. A positive number
+    // moves back along a line, forward down a column.
     const CadPdfFont* font = CurrentFont();
     const double em = (font != nullptr && font->em > 0) ? font->em : 1.0;
-    const double forwardEms = -number / 1000.0 / em;
+    const double forwardEms = (IsWritingDown() ? number : -number) / 1000.0 / em;
     return forwardEms < 0.15 && forwardEms > -0.5;
 }
 
@@ -301,13 +302,13 @@ int PdfTextState::WriteTextElement(const std::string& text, const ShownStringMet
     const double h = fontSize * (font ? font->em : 1.0);
     const bool down = font && font->IsVertical();
     const double spacing = charSpacing * horizontalScale;
+    const double characters = CountMbcsChars(text, text.size());
     double w = 0;
     if (metrics.widthsKnown) {
         // The drawing font draws the text as long as the PDF draws its glyphs: from the start of
         // the first to the end of the last, the character spacing between them (the drawing puts
         // it between its characters, not after the last). A column's characters are as wide as
         // their glyphs.
-        const double characters = CountMbcsChars(text, text.size());
         double glyphs = down ? 0.0 : GlyphAdvance(metrics) - characters * spacing;
         if (!(glyphs > 0)) glyphs = metrics.width * fontSize * horizontalScale;
         w = glyphs * 1000.0 / DrawnLength(text);
@@ -327,9 +328,18 @@ int PdfTextState::WriteTextElement(const std::string& text, const ShownStringMet
     attributes.characterWidth = w * lenX;
     attributes.characterHeight = h * lenY;
     attributes.angleDegrees = angle;
-    // A column's characters stand apart by a positive spacing in the drawing, where a negative Tc
-    // moves them apart in the PDF (it adds to their advances, which go down the page).
-    attributes.characterSpacing = (down ? -charSpacing : spacing) * lenX;
+    if (down) {
+        // The drawing stacks a column's characters a character height plus the spacing apart,
+        // where the PDF moves down by each glyph's own advance (/W2, /DW2), by Tc and Tw: the
+        // spacing makes the column as long as the PDF draws it. A negative Tc moves the glyphs
+        // apart in the PDF (it adds to their advances, which go down the page); a single
+        // character's spacing says just that.
+        double columnSpacing = -charSpacing;
+        if (characters > 1) columnSpacing = (ColumnLength(metrics) - characters * h) / (characters - 1);
+        attributes.characterSpacing = columnSpacing * lenY;
+    } else {
+        attributes.characterSpacing = spacing * lenX;
+    }
     attributes.fontName = drawingFontName;
     attributes.vertical = down;
 
@@ -388,6 +398,14 @@ void PdfTextState::AdvanceByNumber(double n)
     // word spacing belong to glyphs and blanks, not to the number.
     const double tx = (0 - n / 1000.0 * fontSize) * horizontalScale;
     textMatrix = PdfMatrix::Translation(tx, 0) * textMatrix;
+}
+
+double PdfTextState::ColumnLength(const ShownStringMetrics& metrics) const
+{
+    // Each glyph but the last is followed by Tc, every one-byte blank by Tw: both move up the
+    // column when positive.
+    const double between = metrics.codes > 0 ? metrics.codes - 1 : 0;
+    return metrics.verticalEms * fontSize - between * charSpacing - metrics.wordBlanks * wordSpacing;
 }
 
 bool PdfTextState::IsWritingDown() const

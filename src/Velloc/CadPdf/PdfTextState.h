@@ -114,6 +114,8 @@ private:
     // Whether a TJ number between two pieces is a kerning inside a word (the pieces then make one
     // text) rather than a gap between words or columns.
     bool IsKerning(double number) const;
+    // The length down the column from the top of the first glyph to the bottom of the last.
+    double ColumnLength(const ShownStringMetrics& metrics) const;
     // The drawing font's length of the text at a character width of 1000; a half-width character
     // is 500 and a full-width one 1000 where the font cannot be measured.
     double DrawnLength(const std::string& text) const;
