@@ -659,3 +659,28 @@ TEST(TextOutput, ATextThatAZeroEndsIsAsLongAsItsGlyphs)
         EXPECT_NEAR(c.nextX - 297.5, texts.back().x1, 1e-9) << c.content;
     }
 }
+
+// Spacing or numbers so large that the text would move out of every finite place: the text
+// gives no element and the text position stays where it was, so the next text still comes in.
+TEST(TextOutput, SpacingThatOverflowsGivesNoTextAndKeepsThePlace)
+{
+    const std::string huge = "1" + std::string(308, '0') + ".0";  // 1e308
+    struct Case { const char* encoding; const char* content; };  // after 1e308
+    const Case cases[] = {
+        {nullptr, "Tc 200 Tz (AB) Tj"},
+        {nullptr, "Tw 200 Tz (A B) Tj"},
+        {"90ms-RKSJ-V", "Tc (あいう) Tj"},
+        {"90ms-RKSJ-V", "Tw (あ  い) Tj"},
+    };
+    for (const Case& c : cases) {
+        TextRun run;
+        if (c.encoding) run.Type0(c.encoding);
+        else WithWidths(run);
+        ASSERT_EQ(0, run.Go("BT /F1 12 Tf 100 700 Td " + huge + " " + c.content + " 0 Tc 0 Tw 100 Tz (C) Tj ET"));
+        const auto texts = run.Texts();
+        ASSERT_EQ(1u, texts.size()) << "1e308 " << c.content;
+        EXPECT_EQ("C", texts[0].text) << "1e308 " << c.content;
+        EXPECT_DOUBLE_EQ(100 - 297.5, texts[0].x1) << "1e308 " << c.content;
+        EXPECT_DOUBLE_EQ(700 - 421, texts[0].y1) << "1e308 " << c.content;
+    }
+}

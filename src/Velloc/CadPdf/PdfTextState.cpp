@@ -351,7 +351,10 @@ int PdfTextState::WriteTextElement(const std::string& text, const ShownStringMet
         x += -std::sin(t) * drop;  // (0, drop) turned by the text angle
         y += std::cos(t) * drop;
     }
-    if (!m.IsFinite() || !std::isfinite(attributes.characterWidth) || !std::isfinite(attributes.characterHeight))
+    // Spacing that overflows takes the text to no place the drawing has.
+    const double spacingRun = down ? ColumnLength(metrics) : SpacingAdvance(metrics);
+    if (!m.IsFinite() || !std::isfinite(attributes.characterWidth) || !std::isfinite(attributes.characterHeight) ||
+        !std::isfinite(attributes.characterSpacing) || !std::isfinite(spacingRun))
         return -1;
     m_converter->SpendElement();
     if (m_converter->WriteText(attributes, x, y, text) == nullptr) return -1;
@@ -388,7 +391,7 @@ void PdfTextState::AdvanceAfterText(const std::string& text, const ShownStringMe
     // Glyphs without widths in the PDF are as long as the drawing font draws them.
     const double tx = metrics.widthsKnown ? GlyphAdvance(metrics)
                                           : characterWidth * DrawnLength(text) / 1000.0 + SpacingAdvance(metrics);
-    textMatrix = PdfMatrix::Translation(tx, 0) * textMatrix;
+    MoveTextPosition(tx, 0);
 }
 
 void PdfTextState::AdvanceByNumber(double n)
@@ -396,8 +399,15 @@ void PdfTextState::AdvanceByNumber(double n)
     if (IsWritingDown()) return MoveDownColumn(-n / 1000.0 * fontSize);
     // A TJ number moves by its thousandths of the font size, scaled horizontally; character and
     // word spacing belong to glyphs and blanks, not to the number.
-    const double tx = (0 - n / 1000.0 * fontSize) * horizontalScale;
-    textMatrix = PdfMatrix::Translation(tx, 0) * textMatrix;
+    MoveTextPosition((0 - n / 1000.0 * fontSize) * horizontalScale, 0);
+}
+
+void PdfTextState::MoveTextPosition(double tx, double ty)
+{
+    // A move that overflows (hostile spacing or numbers) is not made: the text after it keeps a
+    // place in the drawing.
+    const PdfMatrix moved = PdfMatrix::Translation(tx, ty) * textMatrix;
+    if (moved.IsFinite()) textMatrix = moved;
 }
 
 double PdfTextState::ColumnLength(const ShownStringMetrics& metrics) const
@@ -423,7 +433,7 @@ void PdfTextState::MoveDownColumn(const ShownStringMetrics& metrics)
 
 void PdfTextState::MoveDownColumn(double ty)
 {
-    textMatrix = PdfMatrix::Translation(0, ty) * textMatrix;
+    MoveTextPosition(0, ty);
 }
 
 void PdfTextState::PushTextState()

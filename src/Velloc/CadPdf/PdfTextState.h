@@ -68,7 +68,8 @@ public:
 
     int ShowText(const std::vector<PoDoFo::PdfVariant>& operands);
     // Writes the text of the shown string (or joined TJ pieces) with those metrics, as long as
-    // the PDF draws it, and moves the text position after it.
+    // the PDF draws it, and moves the text position after it. No element (-1) for a text whose
+    // place, size or spacing is no finite number.
     int WriteTextElement(const std::string& text, const ShownStringMetrics& metrics);
     void AdvanceAfterText(const std::string& text, const ShownStringMetrics& metrics, double characterWidth);
     void AdvanceByNumber(double n);
@@ -127,6 +128,8 @@ private:
     // Moves over glyphs that no element draws, where the PDF says how long they are (in a column
     // always).
     void MoveOverGlyphs(const ShownStringMetrics& metrics);
+    // Moves the text position by (tx, ty) in text space, unless that leaves no finite place.
+    void MoveTextPosition(double tx, double ty);
     void SetCurrentLastWidth(double width);
 
     QmCadDocument* m_document;
