@@ -556,6 +556,58 @@ TEST(TextOutput, AColumnComesInStringBelowString)
     }
 }
 
+// The character and word spacing inside a text make part of its length, as the PDF draws it: from
+// the start of its first glyph to the end of its last, each glyph followed by Tc and each blank by
+// Tw as well, scaled horizontally; the drawing puts its spacing between its characters, which may
+// be more than the glyphs (a ligature's letters).
+TEST(TextOutput, TheSpacingInsideATextIsPartOfItsLength)
+{
+    struct Case { const char* toUnicode; const char* content; const char* text; double length; };
+    // Helvetica at 12: A and B 0.667 em, the blank 0.278 (A B: 19.344).
+    const Case cases[] = {
+        {nullptr, "2 Tc (AB) Tj", "AB", 16.008 + 2},
+        {nullptr, "5 Tw (A B) Tj", "A B", 19.344 + 5},
+        {nullptr, "1 Tc 5 Tw 50 Tz (A B) Tj", "A B", (19.344 + 2 + 5) * 0.5},
+        // One glyph for three letters: as long as the glyph, whatever the spacing.
+        {"2 beginbfchar <41> <006600660069> <42> <0042> endbfchar", "2 Tc (A) Tj", "ffi", 8.004},
+        {"2 beginbfchar <41> <006600660069> <42> <0042> endbfchar", "2 Tc (AB) Tj", "ffiB", 16.008 + 2},
+    };
+    for (const Case& c : cases) {
+        TextRun run;
+        run.Simple("Type1", "Helvetica");
+        if (c.toUnicode) run.ToUnicode(c.toUnicode);
+        ASSERT_EQ(0, run.Go(std::string("BT /F1 12 Tf 100 700 Td ") + c.content + " ET"));
+        const auto texts = run.Texts();
+        ASSERT_EQ(1u, texts.size()) << c.content;
+        EXPECT_EQ(c.text, texts[0].text) << c.content;
+        EXPECT_NEAR(c.length, DrawnLength(texts[0]), 1e-9) << c.content << " " << c.text;
+    }
+}
+
+// A TJ number joins two pieces into one word only while it is a kerning: below 0.15 em forward
+// and below half an em back, in the font's own em.
+TEST(TextOutput, TheKerningJoinEndsAtItsEdges)
+{
+    struct Case { bool type3; const char* number; size_t texts; };
+    // The Type 3 font draws its glyphs through a FontMatrix of 0.01: its em is 10 text space
+    // units, so its numbers are ten times larger for the same move.
+    const Case cases[] = {
+        {false, "-149", 1}, {false, "-151", 2}, {false, "499", 1}, {false, "501", 2},
+        {true, "-1490", 1}, {true, "-1510", 2}, {true, "4990", 1}, {true, "5010", 2},
+    };
+    for (const Case& c : cases) {
+        TextRun run;
+        if (c.type3) {
+            run.font = run.pdf.AddType3Font(0.01, 'A', {500, 250});
+            run.pdf.AddResource("Font", "F1", run.font);
+        } else {
+            run.Simple("Type1", "Helvetica");
+        }
+        ASSERT_EQ(0, run.Go(std::string("BT /F1 10 Tf 100 700 Td [(A) ") + c.number + " (B)] TJ ET"));
+        EXPECT_EQ(c.texts, run.Texts().size()) << (c.type3 ? "Type 3 " : "") << c.number;
+    }
+}
+
 // With modeAddText 1 and 2 the pieces of a TJ between larger numbers become one text too; only
 // the kerning numbers among them make part of its letters. A gap between words is not spread
 // over them, while the text position after the text moves by every number.
