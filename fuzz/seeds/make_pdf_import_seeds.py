@@ -5,7 +5,7 @@ content groups, a rotated page and an offset media box, simple fonts with embedd
 /FirstChar and /LastChar, CID fonts measured through UniJIS, Shift-JIS and embedded CMaps),
 and a Form bomb: a few kilobytes whose
 Forms paint each other until 2 MB of content have been painted 900 times, which the import's
-budget ends. Each seed starts with one byte that
+budget ends; and text numbers that overflow. Each seed starts with one byte that
 picks the import settings. Usage: make_pdf_import_seeds.py OUTPUT_FOLDER"""
 import os
 import sys
@@ -172,6 +172,22 @@ SEEDS["cidcmaps"] = page_pdf(
                  b"/WMode 1 def\n/90ms-RKSJ-V usecmap\n1 begincidchar\n<20> 1\nendcidchar\nendcmap end end\n",
                  b" /Type /CMap /UseCMap /90ms-RKSJ-V"),
           stream(b"\xff\xff")])
+
+# Hostile text numbers: character and word spacing that overflow once scaled or summed (1e308,
+# along a line and down a column), a TJ number that overflows at a large font size, a zero byte
+# inside shown strings, and numbers inside TJ arrays that are no kerning.
+HUGE = b"1" + b"0" * 308 + b".0"
+SEEDS["textnumbers"] = page_pdf(
+    b"BT /F1 12 Tf 100 700 Td " + HUGE + b" Tc 200 Tz (AB) Tj 0 Tc " + HUGE + b" Tw (A B) Tj 100 Tz 0 Tw "
+    b"(A\\000BC) Tj [(Na) -3000 (me) -100 (X\\000Y) 300 (Z)] TJ /F1 10000 Tf [(A) -" + HUGE + b" (B)] TJ ET "
+    b"BT /F2 12 Tf 300 700 Td " + HUGE + b" Tc (\x82\xa0\x82\xa2\x82\xa4) Tj 0 Tc " + HUGE +
+    b" Tw (\x82\xa0  \x82\xa2) Tj 0 Tw [(\x82\xa0) -250 (\x82\xa2) 3000 (\x82\xa4)] TJ ET",
+    b"<< /Font << /F1 5 0 R /F2 6 0 R >> >>",
+    more=[b"<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+CMR10 /FirstChar 65 /LastChar 67 "
+          b"/Widths [400 600 800] >>",
+          b"<< /Type /Font /Subtype /Type0 /BaseFont /MS-Mincho /Encoding /90ms-RKSJ-V /DescendantFonts [7 0 R] >>",
+          b"<< /Type /Font /Subtype /CIDFontType2 /BaseFont /MS-Mincho /DW2 [880 -500] "
+          b"/W2 [843 [-1000 500 880] 844 845 -800 500 880] >>"])
 
 # The bomb: the page paints X3, X3 paints X2 30 times, X2 paints X1 30 times; X1 is 2 MB of
 # blanks and one line.

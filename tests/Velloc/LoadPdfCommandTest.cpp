@@ -214,6 +214,7 @@ struct ImportedTexts
         TextRecord record;
         std::string text;
         double drawnLength;
+        double drawnHeight;  // of a column: its length
     };
     double unitsPerPoint = 0;
     std::vector<Text> texts;
@@ -246,7 +247,9 @@ ImportedTexts ImportTexts(StartCmdExFn start, const std::string& path)
         DicParamBlock block;
         std::memset(&block, 0, sizeof block);
         block.pointer334 = &measured;
-        text.drawnLength = ZUriDicFunction(kDicTextExtent, &block) == 1 ? block.real294 : -1;
+        const bool extent = ZUriDicFunction(kDicTextExtent, &block) == 1;
+        text.drawnLength = extent ? block.real294 : -1;
+        text.drawnHeight = extent ? block.real302 : -1;
         imported.texts.push_back(text);
     }
     return imported;
@@ -351,5 +354,40 @@ TEST(LoadPdfCommand, TextsAreAsLongAsThePdfDrawsThem)
         // The engine measures its faces in whole units at a height of 1000.
         EXPECT_NEAR(advance, first.drawnLength, advance * 0.01) << c.font << " " << first.text;
         EXPECT_NEAR(advance, second.record.x - first.record.x, 1e-6) << c.font;
+    }
+}
+
+// Columns imported by the plug-in's own entry: the engine draws each as long as the PDF draws it
+// down the page, whatever its glyphs' advances (/DW2 of half an em) and its character spacing, so
+// a column ends where the next string of the PDF begins.
+TEST(LoadPdfCommand, ColumnsAreAsLongAsThePdfDrawsThem)
+{
+    StartCmdExFn start = LoadVellocStartCmdEx();
+    ASSERT_NE(nullptr, start);
+    TempFolder folder;
+    PdfFixture pdf(595.2756, 841.8898);
+    PoDoFo::PdfObject* halfEm = pdf.AddType0Font("MS-Mincho", "Identity-V");
+    pdf.Descendant(halfEm)->GetDictionary().AddKey(PoDoFo::PdfName("DW2"), Numbers({880, -500}));
+    pdf.AddResource("Font", "F1", halfEm);
+    pdf.AddResource("Font", "F2", pdf.AddType0Font("MS-Mincho", "90ms-RKSJ-V"));
+    // CID 844 is a small hiragana i; the second column's characters stand 2 points closer than
+    // their ems (Tc 2 moves up the column).
+    pdf.SetContent(std::string(kReferenceLine) + "BT /F1 12 Tf 100 700 Td <034c034c034c> Tj <034c> Tj ET "
+                                                 "BT /F2 12 Tf 200 700 Td 2 Tc (あいう) Tj 0 Tc (え) Tj ET");
+    ASSERT_TRUE(folder.Write("columns.pdf", pdf.Bytes()));
+
+    const ImportedTexts imported = ImportTexts(start, folder.File("columns.pdf"));
+    ASSERT_GT(imported.unitsPerPoint, 0);
+    ASSERT_EQ(4u, imported.texts.size());
+    const double unit = imported.unitsPerPoint;
+    struct Column { size_t text; double length; double drop; };
+    const Column columns[] = {{0, 18, 18}, {2, 36 - 4, 36 - 6}};
+    for (const Column& c : columns) {
+        const auto& column = imported.texts[c.text];
+        const auto& next = imported.texts[c.text + 1];
+        EXPECT_NE(0, column.record.flags & kTextVertical) << column.text;
+        EXPECT_NEAR(12 * unit, column.record.height, 1e-9) << column.text;
+        EXPECT_NEAR(c.length * unit, column.drawnHeight, 1e-6) << column.text;
+        EXPECT_NEAR(c.drop * unit, column.record.y - next.record.y, 1e-6) << column.text;
     }
 }

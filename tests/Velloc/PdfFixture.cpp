@@ -78,6 +78,12 @@ PdfObject* PdfFixture::AddType0Font(const char* baseFont, const char* encoding, 
     return font;
 }
 
+PdfObject* PdfFixture::Descendant(PdfObject* type0Font)
+{
+    return document.GetObjects().GetObject(
+        type0Font->GetDictionary().GetKey(PdfName("DescendantFonts"))->GetArray()[0].GetReference());
+}
+
 void PdfFixture::SetWidths(PdfObject* font, int firstChar, const std::vector<double>& widths)
 {
     PdfArray widthArray;
@@ -88,15 +94,9 @@ void PdfFixture::SetWidths(PdfObject* font, int firstChar, const std::vector<dou
     d.AddKey(PdfName("LastChar"), PdfObject(static_cast<pdf_int64>(firstChar + static_cast<int>(widths.size()) - 1)));
 }
 
-PdfObject* PdfFixture::DescendantOf(PdfObject* type0Font)
-{
-    return document.GetObjects().GetObject(
-        type0Font->GetDictionary().GetKey(PdfName("DescendantFonts"))->GetArray()[0].GetReference());
-}
-
 void PdfFixture::SetCidWidths(PdfObject* type0Font, int firstCid, const std::vector<double>& widths)
 {
-    PdfDictionary& cid = DescendantOf(type0Font)->GetDictionary();
+    PdfDictionary& cid = Descendant(type0Font)->GetDictionary();
     if (!cid.HasKey(PdfName("W"))) cid.AddKey(PdfName("W"), PdfArray());
     PdfArray& w = cid.GetKey(PdfName("W"))->GetArray();
     PdfArray cidWidths;

@@ -36,10 +36,10 @@ public:
     // A Type0 font with /Encoding encoding and a descendant CIDFont of that subtype.
     PoDoFo::PdfObject* AddType0Font(const char* baseFont, const char* encoding,
                                     const char* descendantSubtype = "CIDFontType2");
+    // The descendant CIDFont of a Type0 font made by AddType0Font.
+    PoDoFo::PdfObject* Descendant(PoDoFo::PdfObject* type0Font);
     // /Widths (an indirect array) from firstChar on, with /FirstChar and /LastChar to match.
     void SetWidths(PoDoFo::PdfObject* font, int firstChar, const std::vector<double>& widths);
-    // The descendant CIDFont of a Type0 font.
-    PoDoFo::PdfObject* DescendantOf(PoDoFo::PdfObject* type0Font);
     // /W of a Type0 font's descendant: adds widths for the CIDs from firstCid on.
     void SetCidWidths(PoDoFo::PdfObject* type0Font, int firstCid, const std::vector<double>& widths);
     // A Type 3 font with the FontMatrix (scale 0 0 scale 0 0), /Widths from firstChar on (so

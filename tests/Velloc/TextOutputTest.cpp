@@ -1,6 +1,7 @@
 #include "GTest.h"
 
 #include "CadPdf/ExportFixture.h"
+#include "CadPdf/PdfTextState.h"
 #include "EngineRecords.h"
 #include "MessageBoxAnswerer.h"
 #include "PdfImportHarness.h"
@@ -34,6 +35,26 @@ struct TextRun : ImportRun
         pdf.AddResource("Font", "F1", font);
         return *this;
     }
+    // Advances down a column: /DW2 half an em, /W2 a whole em to CID 843 and 0.8 to CIDs 34 and 35.
+    TextRun& ColumnAdvances()
+    {
+        PdfObject* cid = pdf.Descendant(font);
+        cid->GetDictionary().AddKey(PdfName("DW2"), Numbers({880, -500}));
+        PdfArray w2 = Numbers({843});
+        w2.push_back(Numbers({-1000, 500, 880}));
+        for (double v : {34.0, 35.0, -800.0, 500.0, 880.0}) w2.push_back(PdfObject(v));
+        cid->GetDictionary().AddKey(PdfName("W2"), w2);
+        return *this;
+    }
+    // A /ToUnicode map with those entries, of one-byte codes unless the code-space range says else.
+    TextRun& ToUnicode(const std::string& entries, const char* codeSpace = "<00> <FF>")
+    {
+        const std::string map = std::string("/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n1 "
+                                            "begincodespacerange ") +
+                                codeSpace + " endcodespacerange\n" + entries + "\nendcmap end end\n";
+        font->GetDictionary().AddKey(PdfName("ToUnicode"), pdf.AddStream(map)->Reference());
+        return *this;
+    }
     int Go(const std::string& content)
     {
         pdf.SetContent(content);
@@ -44,6 +65,25 @@ struct TextRun : ImportRun
 };
 
 std::string Sjis(const char* text) { return text; }  // literals are Shift-JIS already
+
+// The length a recorded text is drawn at where its face is not measured: a half-width character
+// half the character width, a full-width one the whole, a column's characters the character
+// height each, and the spacing between characters.
+double DrawnLength(const RecordedElement& text)
+{
+    const double characters = CountMbcsChars(text.text, text.text.size());
+    const double cells = text.vertical ? characters * text.charHeight
+                                       : text.charWidth * static_cast<double>(text.text.size()) / 2;
+    return cells + (characters - 1) * text.spacing;
+}
+
+// "A", "B" and "C" of a simple font 400, 600 and 800 thousandths of an em wide.
+TextRun& WithWidths(TextRun& run)
+{
+    run.Simple("Type1", "ABCDEF+CMR10");
+    run.pdf.SetWidths(run.font, 'A', {400, 600, 800});
+    return run;
+}
 
 }  // namespace
 
@@ -433,7 +473,7 @@ TEST(TextOutput, CodesTakeTheWidthsOfTheCidsTheirCMapsGive)
         TextRun run;
         run.Type0(c.encoding);
         // Every CID is an em wide but the one the code should show, a quarter em wide.
-        run.pdf.DescendantOf(run.font)->GetDictionary().AddKey(PdfName("DW"), PdfObject(static_cast<pdf_int64>(1000)));
+        run.pdf.Descendant(run.font)->GetDictionary().AddKey(PdfName("DW"), PdfObject(static_cast<pdf_int64>(1000)));
         run.pdf.SetCidWidths(run.font, c.cid, {250});
         ASSERT_EQ(0, run.Go(std::string("BT /F1 12 Tf 100 700 Td ") + c.shown + " Tj (A) Tj ET"));
         const auto texts = run.Texts();
@@ -550,32 +590,36 @@ TEST(TextOutput, WordSpacingFollowsTheOneByteCode32)
 TEST(TextOutput, AVerticalTextGoesOnDownTheColumn)
 {
     enum Font { ShiftJis, ShiftJisWithMetrics, Identity, IdentityWithMetrics, EmbeddedWMode1, ProgramWMode1, CffWithCidSet };
-    struct Case { Font font; const char* mode; const char* content; double secondY; double spacing; };
+    struct Case { Font font; const char* mode; const char* content; double secondY; double spacings[2]; };
     // A glyph moves the position down by its vertical advance (a whole em, 12, without /W2 and
     // /DW2) and then by Tc, a one-byte blank by Tw as well; a TJ number by its thousandths of the
     // font size, down when it is positive. The horizontal scaling has no part in it. With the
     // metrics, /DW2 gives half an em, /W2 a whole em to CID 843 and 0.8 to CIDs 34 and 35.
     // Through 90ms-RKSJ-V with the metrics: "、" (CID 7887 of its own entries, not 634 of
     // 90ms-RKSJ-H's) takes 0.7 em by /W2, "あ" (CID 843) a whole em, "い" (845) /DW2's half em.
+    // The spacing between a text's characters makes its column as long as the PDF draws it: 12 a
+    // character and the spacing between them.
     const Case cases[] = {
-        {ShiftJis, "0", "(あい) Tj (う) Tj", 700 - 24, 0},
-        {ShiftJis, "0", "[(あい) 500 (う)] TJ", 700 - 24 - 6, 0},
-        {ShiftJis, "0", "[(あい) -250 (う)] TJ", 700 - 24 + 3, 0},
-        // Joined by modeAddText 1, the number inside the text still moves what follows it.
-        {ShiftJis, "1", "[(あ) -250 (い) -600 (う)] TJ", 700 - 24 + 3 + 7.2, 0},
-        {ShiftJis, "0", "[(あ) (い)] TJ (う) Tj", 700 - 24, 0},
-        {ShiftJis, "0", "-2 Tc 50 Tz (あい) Tj (う) Tj", 700 - 24 - 4, 2},
-        {ShiftJis, "0", "2 Tc (あい) Tj (う) Tj", 700 - 24 + 4, -2},
-        {ShiftJis, "0", "5 Tw (あ い) Tj (う) Tj", 700 - 36 + 5, 0},
-        {Identity, "0", "<034b0022> Tj <034b> Tj", 700 - 24, 0},
-        {IdentityWithMetrics, "0", "<034b00220023> Tj <034b> Tj", 700 - 12 * 2.6, 0},
-        {IdentityWithMetrics, "0", "<00240022> Tj <034b> Tj", 700 - 12 * 1.3, 0},
-        {EmbeddedWMode1, "0", "(あい) Tj (う) Tj", 700 - 24, 0},
-        {ProgramWMode1, "0", "(あい) Tj (う) Tj", 700 - 24, 0},
-        {ShiftJisWithMetrics, "0", "(、あい) Tj (う) Tj", 700 - 12 * 2.2, 0},
+        {ShiftJis, "0", "(あい) Tj (う) Tj", 700 - 24, {0, 0}},
+        {ShiftJis, "0", "[(あい) 500 (う)] TJ", 700 - 24 - 6, {0, 0}},
+        {ShiftJis, "0", "[(あい) -250 (う)] TJ", 700 - 24 + 3, {0, 0}},
+        // Joined by modeAddText 1, the kerning inside the text draws its column 21 long, and
+        // still moves what follows it.
+        {ShiftJis, "1", "[(あ) -250 (い) -600 (う)] TJ", 700 - 24 + 3 + 7.2, {-3, 0}},
+        {ShiftJis, "0", "[(あ) (い)] TJ (う) Tj", 700 - 24, {0, 0}},
+        {ShiftJis, "0", "-2 Tc 50 Tz (あい) Tj (う) Tj", 700 - 24 - 4, {2, 2}},
+        {ShiftJis, "0", "2 Tc (あい) Tj (う) Tj", 700 - 24 + 4, {-2, -2}},
+        {ShiftJis, "0", "5 Tw (あ い) Tj (う) Tj", 700 - 36 + 5, {-2.5, 0}},
+        {Identity, "0", "<034b0022> Tj <034b> Tj", 700 - 24, {0, 0}},
+        {IdentityWithMetrics, "0", "<034b00220023> Tj <034b> Tj", 700 - 12 * 2.6, {-2.4, 0}},
+        {IdentityWithMetrics, "0", "<00240022> Tj <034b> Tj", 700 - 12 * 1.3, {-8.4, 0}},
+        {EmbeddedWMode1, "0", "(あい) Tj (う) Tj", 700 - 24, {0, 0}},
+        {ProgramWMode1, "0", "(あい) Tj (う) Tj", 700 - 24, {0, 0}},
+        // 26.4 down for three characters of 12: 4.8 apart.
+        {ShiftJisWithMetrics, "0", "(、あい) Tj (う) Tj", 700 - 12 * 2.2, {-4.8, 0}},
         // A CFF font with a CIDSet reads its codes through its collection's CMap, down the
         // column that its /Encoding Identity-V says.
-        {CffWithCidSet, "0", "<034b0022> Tj <034b> Tj", 700 - 24, 0},
+        {CffWithCidSet, "0", "<034b0022> Tj <034b> Tj", 700 - 24, {0, 0}},
     };
     for (const Case& c : cases) {
         TextRun run;
@@ -583,13 +627,9 @@ TEST(TextOutput, AVerticalTextGoesOnDownTheColumn)
         const bool shiftJis = c.font == ShiftJis || c.font == ShiftJisWithMetrics;
         run.Type0(shiftJis ? "90ms-RKSJ-V" : "Identity-V", "MS-Mincho",
                   c.font == CffWithCidSet ? "CIDFontType0" : "CIDFontType2");
-        PdfDictionary& cid = run.pdf.DescendantOf(run.font)->GetDictionary();
+        PdfDictionary& cid = run.pdf.Descendant(run.font)->GetDictionary();
         if (c.font == IdentityWithMetrics) {
-            cid.AddKey(PdfName("DW2"), Numbers({880, -500}));
-            PdfArray w2 = Numbers({843});
-            w2.push_back(Numbers({-1000, 500, 880}));
-            for (double v : {34.0, 35.0, -800.0, 500.0, 880.0}) w2.push_back(PdfObject(v));
-            cid.AddKey(PdfName("W2"), w2);
+            run.ColumnAdvances();
         } else if (c.font == ShiftJisWithMetrics) {
             cid.AddKey(PdfName("DW2"), Numbers({880, -500}));
             PdfArray w2 = Numbers({7887});
@@ -622,10 +662,10 @@ TEST(TextOutput, AVerticalTextGoesOnDownTheColumn)
         ASSERT_EQ(0, run.Go(std::string("BT /F1 12 Tf 100 700 Td ") + c.content + " ET"));
         const auto texts = run.Texts();
         ASSERT_EQ(2u, texts.size()) << c.content;
-        for (const RecordedElement& text : texts) {
-            EXPECT_EQ(1, text.vertical) << c.content;
-            EXPECT_DOUBLE_EQ(100 - 297.5, text.x1) << c.content;
-            EXPECT_DOUBLE_EQ(c.spacing, text.spacing) << c.content;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(1, texts[i].vertical) << c.content;
+            EXPECT_DOUBLE_EQ(100 - 297.5, texts[i].x1) << c.content;
+            EXPECT_NEAR(c.spacings[i], texts[i].spacing, 1e-9) << c.content << " " << i;
         }
         EXPECT_DOUBLE_EQ(700 - 421, texts[0].y1) << c.content;
         EXPECT_NEAR(c.secondY - 421, texts[1].y1, 1e-9) << c.content;
@@ -674,5 +714,186 @@ TEST(TextOutput, AColumnComesInStringBelowString)
         if (i > 0) {
             EXPECT_NEAR(drops[i - 1] * unit, texts[i - 1].y - texts[i].y, 1e-6) << i;
         }
+    }
+}
+
+// The character and word spacing inside a text make part of its length, as the PDF draws it: from
+// the start of its first glyph to the end of its last, each glyph followed by Tc and each blank by
+// Tw as well, scaled horizontally; the drawing puts its spacing between its characters, which may
+// be more than the glyphs (a ligature's letters).
+TEST(TextOutput, TheSpacingInsideATextIsPartOfItsLength)
+{
+    struct Case { const char* toUnicode; const char* content; const char* text; double length; };
+    // Helvetica at 12: A and B 0.667 em, the blank 0.278 (A B: 19.344).
+    const Case cases[] = {
+        {nullptr, "2 Tc (AB) Tj", "AB", 16.008 + 2},
+        {nullptr, "5 Tw (A B) Tj", "A B", 19.344 + 5},
+        {nullptr, "1 Tc 5 Tw 50 Tz (A B) Tj", "A B", (19.344 + 2 + 5) * 0.5},
+        // One glyph for three letters: as long as the glyph, whatever the spacing.
+        {"2 beginbfchar <41> <006600660069> <42> <0042> endbfchar", "2 Tc (A) Tj", "ffi", 8.004},
+        {"2 beginbfchar <41> <006600660069> <42> <0042> endbfchar", "2 Tc (AB) Tj", "ffiB", 16.008 + 2},
+    };
+    for (const Case& c : cases) {
+        TextRun run;
+        run.Simple("Type1", "Helvetica");
+        if (c.toUnicode) run.ToUnicode(c.toUnicode);
+        ASSERT_EQ(0, run.Go(std::string("BT /F1 12 Tf 100 700 Td ") + c.content + " ET"));
+        const auto texts = run.Texts();
+        ASSERT_EQ(1u, texts.size()) << c.content;
+        EXPECT_EQ(c.text, texts[0].text) << c.content;
+        EXPECT_NEAR(c.length, DrawnLength(texts[0]), 1e-9) << c.content << " " << c.text;
+    }
+}
+
+// A TJ number joins two pieces into one word only while it is a kerning: below 0.15 em forward
+// and below half an em back, in the font's own em.
+TEST(TextOutput, TheKerningJoinEndsAtItsEdges)
+{
+    struct Case { bool type3; const char* number; size_t texts; };
+    // The Type 3 font draws its glyphs through a FontMatrix of 0.01: its em is 10 text space
+    // units, so its numbers are ten times larger for the same move.
+    const Case cases[] = {
+        {false, "-149", 1}, {false, "-151", 2}, {false, "499", 1}, {false, "501", 2},
+        {true, "-1490", 1}, {true, "-1510", 2}, {true, "4990", 1}, {true, "5010", 2},
+    };
+    for (const Case& c : cases) {
+        TextRun run;
+        if (c.type3) {
+            run.font = run.pdf.AddType3Font(0.01, 'A', {500, 250});
+            run.pdf.AddResource("Font", "F1", run.font);
+        } else {
+            run.Simple("Type1", "Helvetica");
+        }
+        ASSERT_EQ(0, run.Go(std::string("BT /F1 10 Tf 100 700 Td [(A) ") + c.number + " (B)] TJ ET"));
+        EXPECT_EQ(c.texts, run.Texts().size()) << (c.type3 ? "Type 3 " : "") << c.number;
+    }
+}
+
+// With modeAddText 1 and 2 the pieces of a TJ between larger numbers become one text too; only
+// the kerning numbers among them make part of its letters. A gap between words is not spread
+// over them, while the text position after the text moves by every number.
+TEST(TextOutput, AJoinedTextIsAsLongAsItsGlyphsAndKerning)
+{
+    struct Case { const char* mode; const char* array; double length; double nextX; };
+    // A, B and C are 0.4, 0.6 and 0.8 em at 12: "ABC" is 21.6 long.
+    const Case cases[] = {
+        {"2", "[(AB) -3000 (C)]", 21.6, 100 + 21.6 + 36},
+        {"2", "[(AB) 3000 (C)]", 21.6, 100 + 21.6 - 36},
+        {"2", "[(AB) -100 (C)]", 21.6 + 1.2, 100 + 21.6 + 1.2},
+        {"1", "[(AB) -300 (C)]", 21.6, 100 + 21.6 + 3.6},
+        {"1", "[(AB) 400 (C)]", 21.6 - 4.8, 100 + 21.6 - 4.8},
+        {"1", "[(A) -300 (B) -100 (C)]", 21.6 + 1.2, 100 + 21.6 + 3.6 + 1.2},
+    };
+    for (const Case& c : cases) {
+        TextRun run;
+        run.fake.settings.values["modeAddText"] = c.mode;
+        WithWidths(run);
+        ASSERT_EQ(0, run.Go(std::string("BT /F1 12 Tf 100 700 Td ") + c.array + " TJ (A) Tj ET"));
+        const auto texts = run.Texts();
+        ASSERT_EQ(2u, texts.size()) << c.mode << c.array;
+        EXPECT_EQ("ABC", texts[0].text) << c.mode << c.array;
+        EXPECT_NEAR(c.length, DrawnLength(texts[0]), 1e-9) << c.mode << c.array;
+        EXPECT_NEAR(c.nextX - 297.5, texts[1].x1, 1e-9) << c.mode << c.array;
+    }
+}
+
+// A column is drawn as long as the PDF draws it down the page, whatever its glyphs' advances
+// (/W2, /DW2), Tc and the kerning inside a joined column: the next string starts where it ends.
+// Numbers inside a joined column do not widen its characters.
+TEST(TextOutput, AColumnIsAsLongAsThePdfDrawsIt)
+{
+    struct Case { bool metrics; const char* mode; const char* shown; double length; double nextY; double width; };
+    // A glyph is 12 down the column without /W2 and /DW2; /DW2 gives CID 844 half of it, /W2 0.8
+    // to CIDs 34 and 35; a full-width character's width is 12, a half-width one's 12 too (/DW)
+    // drawn at half the character width.
+    const Case cases[] = {
+        {true, "0", "<034c034c034c> Tj", 18, 700 - 18, 12},
+        {true, "0", "<034b00220023> Tj", 31.2, 700 - 31.2, 18},
+        {false, "0", "2 Tc (あいう) Tj", 36 - 4, 700 - 36 + 6, 12},
+        {false, "0", "-2 Tc (あい) Tj", 24 + 2, 700 - 24 - 4, 12},
+        // Kerning up the column shortens it; a gap down it is no part of it.
+        {false, "1", "[(あ) -250 (い)] TJ", 21, 700 - 21, 12},
+        {false, "1", "[(あ) 300 (い)] TJ", 24, 700 - 24 - 3.6, 12},
+        {false, "2", "[(あ) 3000 (い)] TJ", 24, 700 - 24 - 36, 12},
+    };
+    for (const Case& c : cases) {
+        TextRun run;
+        run.fake.settings.values["modeAddText"] = c.mode;
+        if (c.metrics) run.Type0("Identity-V").ColumnAdvances();
+        else run.Type0("90ms-RKSJ-V");
+        const std::string next = c.metrics ? "<034b>" : "(う)";
+        ASSERT_EQ(0, run.Go(std::string("BT /F1 12 Tf 100 700 Td ") + c.shown + " 0 Tc " + next + " Tj ET"));
+        const auto texts = run.Texts();
+        ASSERT_EQ(2u, texts.size()) << c.shown;
+        EXPECT_NEAR(c.length, DrawnLength(texts[0]), 1e-9) << c.mode << " " << c.shown;
+        EXPECT_NEAR(c.nextY - 421, texts[1].y1, 1e-9) << c.mode << " " << c.shown;
+        EXPECT_NEAR(c.width, texts[0].charWidth, 1e-9) << c.mode << " " << c.shown;
+    }
+}
+
+// A zero in the decoded text ends it, by whichever way the string is decoded: the text is as
+// long as the glyphs before that code, while the text position moves over every glyph shown.
+// A later piece of the TJ is a text of its own, after the glyphs the first one does not draw.
+TEST(TextOutput, ATextThatAZeroEndsIsAsLongAsItsGlyphs)
+{
+    enum Font { RawBytes, WinAnsi, ToUnicodeZero, UnicodeString, IdentityToUnicode };
+    struct Case { Font font; const char* content; double nextX; };
+    // "A" is 0.4 em at 12 (4.8), "ABC" 21.6; a code without a width is 0 wide in the simple font,
+    // a whole em in the composite one. The maps give a code a zero among Unicode destinations (a
+    // map of one-byte destinations only would be read as Shift-JIS bytes, where a zero cannot be
+    // decoded).
+    const Case cases[] = {
+        {RawBytes, "(A\\000BC) Tj", 100 + 21.6},
+        {WinAnsi, "(A\\000BC) Tj", 100 + 21.6},
+        {ToUnicodeZero, "(A\\005BC) Tj", 100 + 21.6},
+        {UnicodeString, "<FEFF0041000000420043> Tj", 100 + 21.6},
+        {IdentityToUnicode, "<0022000000230024> Tj", 100 + 21.6 + 12},
+        {RawBytes, "[(A\\000B) -100 (C)] TJ", 100 + 12 + 1.2 + 9.6},
+    };
+    for (const Case& c : cases) {
+        TextRun run;
+        if (c.font == IdentityToUnicode) {
+            run.Type0("Identity-H");
+            run.pdf.SetCidWidths(run.font, 34, {400, 600, 800});
+            run.ToUnicode("5 beginbfchar <0000> <0000> <0022> <0041> <0023> <0042> <0024> <0043> <0025> <3042> "
+                          "endbfchar",
+                          "<0000> <FFFF>");
+        } else {
+            WithWidths(run);
+            if (c.font == WinAnsi) run.font->GetDictionary().AddKey(PdfName("Encoding"), PdfName("WinAnsiEncoding"));
+            if (c.font == ToUnicodeZero)
+                run.ToUnicode("5 beginbfchar <05> <0000> <41> <0041> <42> <0042> <43> <0043> <44> <3042> endbfchar");
+        }
+        ASSERT_EQ(0, run.Go(std::string("BT /F1 12 Tf 100 700 Td ") + c.content + " (C) Tj ET"));
+        const auto texts = run.Texts();
+        ASSERT_GE(texts.size(), 2u) << c.content;
+        EXPECT_EQ("A", texts[0].text) << c.content;
+        EXPECT_NEAR(4.8, DrawnLength(texts[0]), 1e-9) << c.content;
+        EXPECT_NEAR(c.nextX - 297.5, texts.back().x1, 1e-9) << c.content;
+    }
+}
+
+// Spacing or numbers so large that the text would move out of every finite place: the text
+// gives no element and the text position stays where it was, so the next text still comes in.
+TEST(TextOutput, SpacingThatOverflowsGivesNoTextAndKeepsThePlace)
+{
+    const std::string huge = "1" + std::string(308, '0') + ".0";  // 1e308
+    struct Case { const char* encoding; const char* content; };  // after 1e308
+    const Case cases[] = {
+        {nullptr, "Tc 200 Tz (AB) Tj"},
+        {nullptr, "Tw 200 Tz (A B) Tj"},
+        {"90ms-RKSJ-V", "Tc (あいう) Tj"},
+        {"90ms-RKSJ-V", "Tw (あ  い) Tj"},
+    };
+    for (const Case& c : cases) {
+        TextRun run;
+        if (c.encoding) run.Type0(c.encoding);
+        else WithWidths(run);
+        ASSERT_EQ(0, run.Go("BT /F1 12 Tf 100 700 Td " + huge + " " + c.content + " 0 Tc 0 Tw 100 Tz (C) Tj ET"));
+        const auto texts = run.Texts();
+        ASSERT_EQ(1u, texts.size()) << "1e308 " << c.content;
+        EXPECT_EQ("C", texts[0].text) << "1e308 " << c.content;
+        EXPECT_DOUBLE_EQ(100 - 297.5, texts[0].x1) << "1e308 " << c.content;
+        EXPECT_DOUBLE_EQ(700 - 421, texts[0].y1) << "1e308 " << c.content;
     }
 }

@@ -305,6 +305,7 @@ void ToCadFontName(std::string& name, PdfImportServices& services)
 
 namespace {
 
+// The drawing's text of UTF-16 text, up to a zero in it.
 std::string ToDrawingText(const std::u16string& utf16, PdfImportServices& services)
 {
     std::string text = services.codePage->FromUtf16(utf16);
@@ -313,19 +314,16 @@ std::string ToDrawingText(const std::u16string& utf16, PdfImportServices& servic
     return text;
 }
 
-std::string UpToZero(const std::string& bytes)
-{
-    const size_t zero = bytes.find('\0');
-    return zero == std::string::npos ? bytes : bytes.substr(0, zero);
-}
-
 // Each byte by the text of its glyph; a code whose glyph is not named in a known way stays
-// the byte it is (ending the text at a zero byte), as in a font without an encoding.
-std::string DecodeByFontEncoding(const SimpleFontCodes& codes, const std::string& bytes, PdfImportServices& services)
+// the byte it is (ending the text at a zero byte, at heldBytes), as in a font without an encoding.
+std::string DecodeByFontEncoding(const SimpleFontCodes& codes, const std::string& bytes, PdfImportServices& services,
+                                 size_t& heldBytes)
 {
     std::string text;
     std::u16string run;
-    for (unsigned char byte : bytes) {
+    heldBytes = bytes.size();
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(bytes[i]);
         const std::u16string& glyph = codes[byte];
         if (!glyph.empty()) {
             run += glyph;
@@ -333,20 +331,41 @@ std::string DecodeByFontEncoding(const SimpleFontCodes& codes, const std::string
         }
         if (!run.empty()) text += ToDrawingText(run, services);
         run.clear();
-        if (byte == 0) return text;
+        if (byte == 0) {
+            heldBytes = i;
+            return text;
+        }
         text.push_back(static_cast<char>(byte));
     }
     if (!run.empty()) text += ToDrawingText(run, services);
     return text;
 }
 
-}  // namespace
-
-int DecodeShownString(PdfTextState& textState, const CadPdfFont* font, std::string& text,
-                      const PdfVariant& shown, PdfImportServices& services)
+// The shown bytes before the first code whose own text holds a zero, reading the codes one by one
+// as a decoder does (codeLengthAt answers 0 where no code is left): a decoder's text is the texts
+// of its codes in order, so that code is the one at which the zero ended the whole text.
+template <class CodeLengthAt, class CodeGivesZero>
+size_t BytesBeforeZeroCode(const std::string& shown, CodeLengthAt codeLengthAt, CodeGivesZero codeGivesZero)
 {
-    if (font == nullptr || !(shown.IsString() || shown.IsHexString())) return -1;
-    const PdfString& s = shown.GetString();
+    for (size_t pos = 0; pos < shown.size();) {
+        const int length = codeLengthAt(pos);
+        if (length <= 0) break;
+        if (codeGivesZero(shown.substr(pos, static_cast<size_t>(length)))) return pos;
+        pos += static_cast<size_t>(length);
+    }
+    return shown.size();
+}
+
+bool HasZero(const std::u16string& utf16, const std::string& bytes = std::string())
+{
+    return utf16.find(u'\0') != std::u16string::npos || bytes.find('\0') != std::string::npos;
+}
+
+int Decode(const CadPdfFont& font, std::string& text, const PdfString& s, PdfImportServices& services,
+           size_t& heldBytes)
+{
+    const std::string bytes = PdfStringBytes(s);
+    heldBytes = bytes.size();
     if (s.IsUnicode()) {
         // A text string with its byte-order mark: already Unicode.
         std::u16string utf16;
@@ -355,40 +374,73 @@ int DecodeShownString(PdfTextState& textState, const CadPdfFont* font, std::stri
             utf16.push_back(static_cast<char16_t>((static_cast<unsigned char>(raw[i]) << 8) |
                                                   static_cast<unsigned char>(raw[i + 1])));
         text = ToDrawingText(utf16, services);
+        const size_t zero = utf16.find(u'\0');
+        if (zero != std::u16string::npos) heldBytes = 2 + 2 * zero;  // after the mark
         return 0;
     }
-    const std::string bytes = PdfStringBytes(s);
 
     // A ToUnicode map has the last word; it maps the shown codes themselves, and the font's own
     // encoding the codes it leaves out.
-    if (font->toUnicode) {
+    if (font.toUnicode) {
+        const PdfUnicodeMapEncoding& map = *font.toUnicode;
         std::u16string utf16;
         std::string sjis;
         bool isSjis = false;
-        if (font->toUnicode->DecodeString(bytes, utf16, sjis, isSjis, font->codeText.get())) {
-            text = isSjis ? UpToZero(sjis) : ToDrawingText(utf16, services);
+        if (map.DecodeString(bytes, utf16, sjis, isSjis, font.codeText.get())) {
+            text = isSjis ? sjis.substr(0, sjis.find('\0')) : ToDrawingText(utf16, services);
+            if (HasZero(utf16, sjis)) {
+                heldBytes = BytesBeforeZeroCode(
+                    bytes, [&](size_t pos) { return map.CodeLengthAt(bytes, pos); },
+                    [&](const std::string& code) {
+                        map.DecodeString(code, utf16, sjis, isSjis, font.codeText.get());
+                        return HasZero(utf16, sjis);
+                    });
+            }
             // The CMap still gives the width figures of its CIDs.
-            if (font->cmapEncoding) {
+            if (font.cmapEncoding) {
                 std::u16string ignored;
-                font->cmapEncoding->DecodeToUnicode(bytes, ignored);
+                font.cmapEncoding->DecodeToUnicode(bytes, ignored);
             }
             return 0;
         }
     }
-    if (font->cmapEncoding) {
+    if (font.cmapEncoding) {
+        PdfCMapEncodingEx& cmap = *font.cmapEncoding;
         std::u16string utf16;
-        if (font->cmapEncoding->DecodeToUnicode(bytes, utf16)) {
-            text = ToDrawingText(utf16, services);
-            return 0;
+        if (!cmap.DecodeToUnicode(bytes, utf16)) return -1;
+        text = ToDrawingText(utf16, services);
+        if (HasZero(utf16)) {
+            // Code by code, keeping the width figures of the whole string.
+            const double lastWidth = cmap.lastWidth;
+            const bool lastWidthValid = cmap.lastWidthValid;
+            heldBytes = BytesBeforeZeroCode(
+                bytes, [&](size_t pos) { return cmap.CodeLengthAt(bytes, pos); },
+                [&](const std::string& code) { return cmap.DecodeToUnicode(code, utf16) && HasZero(utf16); });
+            cmap.lastWidth = lastWidth;
+            cmap.lastWidthValid = lastWidthValid;
         }
-        return -1;
-    }
-    if (font->codeText) {
-        text = DecodeByFontEncoding(*font->codeText, bytes, services);
         return 0;
     }
-    text = UpToZero(bytes);
+    if (font.codeText) {
+        text = DecodeByFontEncoding(*font.codeText, bytes, services, heldBytes);
+        return 0;
+    }
+    // The bytes themselves, as a zero-terminated string.
+    heldBytes = std::min(bytes.find('\0'), bytes.size());
+    text = bytes.substr(0, heldBytes);
     return 0;
+}
+
+}  // namespace
+
+int DecodeShownString(PdfTextState&, const CadPdfFont* font, std::string& text, const PdfVariant& shown,
+                      PdfImportServices& services, size_t* heldBytes)
+{
+    if (font == nullptr || !(shown.IsString() || shown.IsHexString())) return -1;
+    size_t held = 0;
+    const int result = Decode(*font, text, shown.GetString(), services, held);
+    if (heldBytes != nullptr) *heldBytes = held;
+    return result;
 }
 
 void ShownStringMetrics::Append(const ShownStringMetrics& other)
@@ -400,11 +452,11 @@ void ShownStringMetrics::Append(const ShownStringMetrics& other)
     wordBlanks += other.wordBlanks;
 }
 
-void ShownStringMetrics::AddNumber(double number)
+void ShownStringMetrics::AddNumber(double number, bool vertical)
 {
     // Along a line a positive number moves back; down a column it moves further down.
-    width -= number / 1000.0;
-    verticalEms += number / 1000.0;
+    if (vertical) verticalEms += number / 1000.0;
+    else width -= number / 1000.0;
 }
 
 namespace {

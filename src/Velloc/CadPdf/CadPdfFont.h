@@ -96,15 +96,17 @@ struct ShownStringMetrics
     int wordBlanks = 0;   // one-byte codes 32: each is followed by the word spacing as well
 
     void Append(const ShownStringMetrics& other);
-    // A TJ number between two pieces of one text moves the later glyphs as it moves the position.
-    void AddNumber(double number);
+    // A TJ number between two pieces of one text moves the later glyphs as it moves the position:
+    // along the line, or down the column of a vertical font (whose glyphs keep their widths).
+    void AddNumber(double number, bool vertical);
 };
 
 // The codes of the shown bytes in the font (one byte each for a simple font, by the CMap's
 // code-space ranges for a composite one) and their glyphs' widths.
 ShownStringMetrics MeasureShownString(const CadPdfFont& font, const std::string& shown);
 
-// Decodes a shown string into the drawing's Shift-JIS text (ending at a zero byte): 0 with text
-// set, or -1.
+// Decodes a shown string into the drawing's Shift-JIS text: 0 with text set, or -1. A zero in the
+// decoded text ends it; heldBytes, when given, is set to how many of the shown bytes
+// (PdfStringBytes) hold the codes before the one that gave the zero, all of them when none did.
 int DecodeShownString(PdfTextState& textState, const CadPdfFont* font, std::string& text,
-                      const PoDoFo::PdfVariant& shown, PdfImportServices& services);
+                      const PoDoFo::PdfVariant& shown, PdfImportServices& services, size_t* heldBytes = nullptr);

@@ -161,15 +161,33 @@ int PdfTextState::Execute(const std::string& k, const std::vector<PdfVariant>& o
     return -2;
 }
 
+TextShowItem PdfTextState::ReadPiece(const CadPdfFont& font, const PdfVariant& shown)
+{
+    TextShowItem item;
+    item.kind = TextShowItem::Text;
+    const std::string bytes = PdfStringBytes(shown.GetString());
+    size_t held = bytes.size();
+    if (DecodeShownString(*this, &font, item.text, shown, m_services, &held) != 0) {
+        item.text.clear();
+        held = bytes.size();
+    }
+    item.width = CurrentLastWidth();
+    // The element is as wide as the codes its text holds; the glyphs after a zero that ended the
+    // text are still drawn by the PDF and moved over.
+    held = std::min(held, bytes.size());
+    item.endedAtZero = held < bytes.size();
+    item.metrics = MeasureShownString(font, bytes.substr(0, held));
+    if (item.endedAtZero) item.beyond = MeasureShownString(font, bytes.substr(held));
+    return item;
+}
+
 int PdfTextState::ShowText(const std::vector<PdfVariant>& operands)
 {
     const CadPdfFont* font = CurrentFont();
     if (operands.size() != 1 || font == nullptr) return -1;
     const PdfVariant& shown = operands[0];
     if (shown.IsString() || shown.IsHexString()) {
-        std::string text;
-        if (DecodeShownString(*this, font, text, shown, m_services) != 0) text.clear();
-        ShowPiece(text, MeasureShownString(*font, PdfStringBytes(shown.GetString())));
+        ShowPiece(ReadPiece(*font, shown));
         return 0;
     }
     if (!shown.IsArray()) return -1;
@@ -180,10 +198,7 @@ int PdfTextState::ShowText(const std::vector<PdfVariant>& operands)
     for (const PdfObject& element : array) {
         TextShowItem item;
         if (element.IsString() || element.IsHexString()) {
-            item.kind = TextShowItem::Text;
-            if (DecodeShownString(*this, font, item.text, element, m_services) != 0) item.text.clear();
-            item.width = CurrentLastWidth();
-            item.metrics = MeasureShownString(*font, PdfStringBytes(element.GetString()));
+            item = ReadPiece(*font, element);
         } else if (PdfNumberOf(element, item.number)) {
             item.kind = TextShowItem::Number;
         }
@@ -191,8 +206,10 @@ int PdfTextState::ShowText(const std::vector<PdfVariant>& operands)
     }
     // The pieces of a word that kerning numbers cut make one text again; a larger number is a
     // gap (between words, columns) that the text position moves over. With modeAddText 1 every
-    // number below half an em joins; with any other value but 0 the whole array is one text.
-    // A column has no words to mend: each of its pieces stands where the PDF puts it.
+    // number below half an em joins; with any other value but 0 the whole array is one text,
+    // whose letters still take only the kerning between them. A column has no words to mend: in
+    // mode 0 each of its pieces stands where the PDF puts it. A text that a zero ended takes no
+    // further pieces: they stand after glyphs it does not draw.
     const bool column = IsWritingDown();
     auto joins = [this, column](double n) {
         if (modeAddText == 0) return !column && IsKerning(n);
@@ -205,7 +222,7 @@ int PdfTextState::ShowText(const std::vector<PdfVariant>& operands)
     auto flush = [&]() {
         if (grouping) {
             SetCurrentLastWidth(group.width);
-            ShowPiece(group.text, group.metrics);
+            ShowPiece(group);
         }
         grouping = false;
         for (double n : pending) AdvanceByNumber(n);
@@ -215,12 +232,17 @@ int PdfTextState::ShowText(const std::vector<PdfVariant>& operands)
         if (item.kind == TextShowItem::Number) {
             pending.push_back(item.number);
         } else if (item.kind == TextShowItem::Text) {
-            if (grouping && std::all_of(pending.begin(), pending.end(), joins)) {
-                // The numbers inside a text move its glyphs as they move the text position.
-                for (double n : pending) group.metrics.AddNumber(n);
+            if (grouping && !group.endedAtZero && std::all_of(pending.begin(), pending.end(), joins)) {
+                // Kerning moves the later glyphs of the text as it moves the text position.
+                for (double n : pending) {
+                    if (IsKerning(n)) group.metrics.AddNumber(n, column);
+                    else group.gaps.push_back(n);
+                }
                 pending.clear();
                 group.text += item.text;
                 group.metrics.Append(item.metrics);
+                group.beyond = item.beyond;
+                group.endedAtZero = item.endedAtZero;
                 item.kind = TextShowItem::JoinedText;
             } else {
                 flush();
@@ -240,20 +262,27 @@ bool PdfTextState::IsKerning(double number) const
     // narrowest gap between words that typesetting leaves is about a fifth of an em (a space of a
     // third of an em shrunk to fill a line). So a move forward below 0.15 em keeps the pieces one
     // word, and so does a move back below half an em (a tighter pair, punctuation set close);
-    // anything further is a gap between words or columns, or an overprint.
+    // anything further is a gap between words or columns, or an overprint. A positive number
+    // moves back along a line, forward down a column.
     const CadPdfFont* font = CurrentFont();
     const double em = (font != nullptr && font->em > 0) ? font->em : 1.0;
-    const double forwardEms = -number / 1000.0 / em;
+    const double forwardEms = (IsWritingDown() ? number : -number) / 1000.0 / em;
     return forwardEms < 0.15 && forwardEms > -0.5;
 }
 
-void PdfTextState::ShowPiece(const std::string& text, const ShownStringMetrics& metrics)
+void PdfTextState::ShowPiece(const TextShowItem& piece)
 {
     // A string that gives no text element (nothing decoded, invisible text) still moves the text
     // position by its glyphs where the PDF says how wide they are: the next string lands where the
     // PDF puts it.
-    if (WriteTextElement(text, metrics) != 0 && (metrics.widthsKnown || IsWritingDown()) && metrics.codes > 0)
-        AdvanceAfterText(text, metrics, 0);
+    if (WriteTextElement(piece.text, piece.metrics) != 0) MoveOverGlyphs(piece.metrics);
+    MoveOverGlyphs(piece.beyond);
+    for (double n : piece.gaps) AdvanceByNumber(n);
+}
+
+void PdfTextState::MoveOverGlyphs(const ShownStringMetrics& metrics)
+{
+    if ((metrics.widthsKnown || IsWritingDown()) && metrics.codes > 0) AdvanceAfterText(std::string(), metrics, 0);
 }
 
 int PdfTextState::WriteTextElement(const std::string& text, const ShownStringMetrics& metrics)
@@ -273,13 +302,13 @@ int PdfTextState::WriteTextElement(const std::string& text, const ShownStringMet
     const double h = fontSize * (font ? font->em : 1.0);
     const bool down = font && font->IsVertical();
     const double spacing = charSpacing * horizontalScale;
+    const double characters = CountMbcsChars(text, text.size());
     double w = 0;
     if (metrics.widthsKnown) {
         // The drawing font draws the text as long as the PDF draws its glyphs: from the start of
         // the first to the end of the last, the character spacing between them (the drawing puts
         // it between its characters, not after the last). A column's characters are as wide as
         // their glyphs.
-        const double characters = CountMbcsChars(text, text.size());
         double glyphs = down ? 0.0 : GlyphAdvance(metrics) - characters * spacing;
         if (!(glyphs > 0)) glyphs = metrics.width * fontSize * horizontalScale;
         w = glyphs * 1000.0 / DrawnLength(text);
@@ -299,9 +328,18 @@ int PdfTextState::WriteTextElement(const std::string& text, const ShownStringMet
     attributes.characterWidth = w * lenX;
     attributes.characterHeight = h * lenY;
     attributes.angleDegrees = angle;
-    // A column's characters stand apart by a positive spacing in the drawing, where a negative Tc
-    // moves them apart in the PDF (it adds to their advances, which go down the page).
-    attributes.characterSpacing = (down ? -charSpacing : spacing) * lenX;
+    if (down) {
+        // The drawing stacks a column's characters a character height plus the spacing apart,
+        // where the PDF moves down by each glyph's own advance (/W2, /DW2), by Tc and Tw: the
+        // spacing makes the column as long as the PDF draws it. A negative Tc moves the glyphs
+        // apart in the PDF (it adds to their advances, which go down the page); a single
+        // character's spacing says just that.
+        double columnSpacing = -charSpacing;
+        if (characters > 1) columnSpacing = (ColumnLength(metrics) - characters * h) / (characters - 1);
+        attributes.characterSpacing = columnSpacing * lenY;
+    } else {
+        attributes.characterSpacing = spacing * lenX;
+    }
     attributes.fontName = drawingFontName;
     attributes.vertical = down;
 
@@ -313,7 +351,10 @@ int PdfTextState::WriteTextElement(const std::string& text, const ShownStringMet
         x += -std::sin(t) * drop;  // (0, drop) turned by the text angle
         y += std::cos(t) * drop;
     }
-    if (!m.IsFinite() || !std::isfinite(attributes.characterWidth) || !std::isfinite(attributes.characterHeight))
+    // Spacing that overflows takes the text to no place the drawing has.
+    const double spacingRun = down ? ColumnLength(metrics) : SpacingAdvance(metrics);
+    if (!m.IsFinite() || !std::isfinite(attributes.characterWidth) || !std::isfinite(attributes.characterHeight) ||
+        !std::isfinite(attributes.characterSpacing) || !std::isfinite(spacingRun))
         return -1;
     m_converter->SpendElement();
     if (m_converter->WriteText(attributes, x, y, text) == nullptr) return -1;
@@ -350,7 +391,7 @@ void PdfTextState::AdvanceAfterText(const std::string& text, const ShownStringMe
     // Glyphs without widths in the PDF are as long as the drawing font draws them.
     const double tx = metrics.widthsKnown ? GlyphAdvance(metrics)
                                           : characterWidth * DrawnLength(text) / 1000.0 + SpacingAdvance(metrics);
-    textMatrix = PdfMatrix::Translation(tx, 0) * textMatrix;
+    MoveTextPosition(tx, 0);
 }
 
 void PdfTextState::AdvanceByNumber(double n)
@@ -358,8 +399,23 @@ void PdfTextState::AdvanceByNumber(double n)
     if (IsWritingDown()) return MoveDownColumn(-n / 1000.0 * fontSize);
     // A TJ number moves by its thousandths of the font size, scaled horizontally; character and
     // word spacing belong to glyphs and blanks, not to the number.
-    const double tx = (0 - n / 1000.0 * fontSize) * horizontalScale;
-    textMatrix = PdfMatrix::Translation(tx, 0) * textMatrix;
+    MoveTextPosition((0 - n / 1000.0 * fontSize) * horizontalScale, 0);
+}
+
+void PdfTextState::MoveTextPosition(double tx, double ty)
+{
+    // A move that overflows (hostile spacing or numbers) is not made: the text after it keeps a
+    // place in the drawing.
+    const PdfMatrix moved = PdfMatrix::Translation(tx, ty) * textMatrix;
+    if (moved.IsFinite()) textMatrix = moved;
+}
+
+double PdfTextState::ColumnLength(const ShownStringMetrics& metrics) const
+{
+    // Each glyph but the last is followed by Tc, every one-byte blank by Tw: both move up the
+    // column when positive.
+    const double between = metrics.codes > 0 ? metrics.codes - 1 : 0;
+    return metrics.verticalEms * fontSize - between * charSpacing - metrics.wordBlanks * wordSpacing;
 }
 
 bool PdfTextState::IsWritingDown() const
@@ -377,7 +433,7 @@ void PdfTextState::MoveDownColumn(const ShownStringMetrics& metrics)
 
 void PdfTextState::MoveDownColumn(double ty)
 {
-    textMatrix = PdfMatrix::Translation(0, ty) * textMatrix;
+    MoveTextPosition(0, ty);
 }
 
 void PdfTextState::PushTextState()

@@ -40,7 +40,16 @@ struct TextShowItem
     std::string text;
     double width = 1.0;   // relative width of the CMap encoding right after the element was decoded
     double number = 0;
-    ShownStringMetrics metrics;  // a text's glyphs; for a joined text, those of its pieces and the numbers between
+    // The glyphs that a text holds and sizes its element by; for a joined text, those of its
+    // pieces and the kerning numbers between them.
+    ShownStringMetrics metrics;
+    // Glyphs shown after the code at which a zero ended the text: the text position moves over
+    // them, the element does not draw them.
+    ShownStringMetrics beyond;
+    bool endedAtZero = false;
+    // Numbers inside a joined text that are no kerning: the text position moves by them after the
+    // text, the element does not spread them over its letters.
+    std::vector<double> gaps;
 };
 
 class PdfTextState
@@ -59,7 +68,8 @@ public:
 
     int ShowText(const std::vector<PoDoFo::PdfVariant>& operands);
     // Writes the text of the shown string (or joined TJ pieces) with those metrics, as long as
-    // the PDF draws it, and moves the text position after it.
+    // the PDF draws it, and moves the text position after it. No element (-1) for a text whose
+    // place, size or spacing is no finite number.
     int WriteTextElement(const std::string& text, const ShownStringMetrics& metrics);
     void AdvanceAfterText(const std::string& text, const ShownStringMetrics& metrics, double characterWidth);
     void AdvanceByNumber(double n);
@@ -105,12 +115,21 @@ private:
     // Whether a TJ number between two pieces is a kerning inside a word (the pieces then make one
     // text) rather than a gap between words or columns.
     bool IsKerning(double number) const;
+    // The length down the column from the top of the first glyph to the bottom of the last.
+    double ColumnLength(const ShownStringMetrics& metrics) const;
     // The drawing font's length of the text at a character width of 1000; a half-width character
     // is 500 and a full-width one 1000 where the font cannot be measured.
     double DrawnLength(const std::string& text) const;
-    // Writes the text and moves after it; where no element is written, moves by the glyphs'
-    // widths that the PDF gives.
-    void ShowPiece(const std::string& text, const ShownStringMetrics& metrics);
+    // Decodes and measures one shown string.
+    TextShowItem ReadPiece(const CadPdfFont& font, const PoDoFo::PdfVariant& shown);
+    // Writes the piece's text and moves after everything it shows: its glyphs (by the glyphs'
+    // widths that the PDF gives where no element is written), those after a zero, its gaps.
+    void ShowPiece(const TextShowItem& piece);
+    // Moves over glyphs that no element draws, where the PDF says how long they are (in a column
+    // always).
+    void MoveOverGlyphs(const ShownStringMetrics& metrics);
+    // Moves the text position by (tx, ty) in text space, unless that leaves no finite place.
+    void MoveTextPosition(double tx, double ty);
     void SetCurrentLastWidth(double width);
 
     QmCadDocument* m_document;

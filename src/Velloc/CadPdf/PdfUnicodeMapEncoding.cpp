@@ -39,6 +39,13 @@ bool PdfUnicodeMapEncoding::DetectShiftJisDestinations() const
     return true;
 }
 
+int PdfUnicodeMapEncoding::CodeLengthAt(const std::string& shown, size_t pos) const
+{
+    if (pos >= shown.size() || (m_map.Codespaces().empty() && shown.size() - pos < static_cast<size_t>(m_codeLength)))
+        return 0;
+    return m_map.CodeLengthAt(shown, pos, m_codeLength);
+}
+
 bool PdfUnicodeMapEncoding::DecodeString(const std::string& shown, std::u16string& utf16, std::string& sjis,
                                          bool& isSjis, const std::vector<std::u16string>* fallback) const
 {
@@ -47,8 +54,8 @@ bool PdfUnicodeMapEncoding::DecodeString(const std::string& shown, std::u16strin
     isSjis = m_shiftJisDestinations;
     size_t pos = 0;
     while (pos < shown.size()) {
-        const int length = m_map.CodeLengthAt(shown, pos, m_codeLength);
-        if (m_map.Codespaces().empty() && shown.size() - pos < static_cast<size_t>(m_codeLength)) break;
+        const int length = CodeLengthAt(shown, pos);
+        if (length <= 0) break;
         const uint32_t code = CodeValue(shown.data() + pos, static_cast<size_t>(length));
         pos += static_cast<size_t>(length);
         std::u16string mapped;

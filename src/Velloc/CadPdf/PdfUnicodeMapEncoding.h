@@ -20,6 +20,9 @@ public:
     bool DecodeString(const std::string& shown, std::u16string& utf16, std::string& sjis, bool& isSjis,
                       const std::vector<std::u16string>* fallback = nullptr) const;
 
+    // The byte count of the code at shown[pos], as DecodeString reads it: 0 where no code is left
+    // (a last code shorter than the map's codes when the map has no code-space ranges).
+    int CodeLengthAt(const std::string& shown, size_t pos) const;
     int CodeLength() const { return m_codeLength; }
     bool ShiftJisDestinations() const { return m_shiftJisDestinations; }
     const CMapData& Map() const { return m_map; }
